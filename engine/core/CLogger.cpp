@@ -1,0 +1,92 @@
+#include "engine/core/CLogger.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/orvString.h"
+
+namespace orv
+{
+CLogger::CLogger(IEventReceiver* receiver) : Receiver(receiver)
+{
+	setDebugName("CLogger");
+}
+
+void CLogger::log(const c8* text, ELOG_LEVEL level)
+{
+	if (level < LogLevel || !text)
+		return;
+	if (Receiver)
+	{
+		SEvent event;
+		event.EventType = EET_LOG_TEXT_EVENT;
+		event.LogEvent.Text = text;
+		event.LogEvent.Level = level;
+		if (Receiver->OnEvent(event))
+			return;
+	}
+	std::fputs(text, stdout);
+	std::fputc('\n', stdout);
+	std::fflush(stdout);
+}
+
+void CLogger::log(const c8* text, const c8* hint, ELOG_LEVEL level)
+{
+	if (level < LogLevel)
+		return;
+	std::string s = text ? text : "";
+	s += ": ";
+	s += hint ? hint : "";
+	log(s.c_str(), level);
+}
+
+void CLogger::log(const c16* text, ELOG_LEVEL level)
+{
+	if (level < LogLevel || !text)
+		return;
+	log(core::utf16ToUtf8(text).c_str(), level);
+}
+
+void CLogger::log(const c16* text, const c16* hint, ELOG_LEVEL level)
+{
+	if (level < LogLevel)
+		return;
+	log(core::utf16ToUtf8(text ? text : u"").c_str(), core::utf16ToUtf8(hint ? hint : u"").c_str(), level);
+}
+
+namespace os
+{
+namespace
+{
+ILogger* ProcessLogger = nullptr;
+}
+
+void Printer::log(const c8* text, ELOG_LEVEL level)
+{
+	if (ProcessLogger)
+		ProcessLogger->log(text, level);
+}
+
+void Printer::log(const c8* text, const c8* hint, ELOG_LEVEL level)
+{
+	if (ProcessLogger)
+		ProcessLogger->log(text, hint, level);
+}
+
+void Printer::log(const c16* text, ELOG_LEVEL level)
+{
+	if (ProcessLogger)
+		ProcessLogger->log(text, level);
+}
+
+ILogger* Printer::getLogger()
+{
+	return ProcessLogger;
+}
+
+void Printer::setLogger(ILogger* logger)
+{
+	ProcessLogger = logger;
+}
+} // namespace os
+} // namespace orv
