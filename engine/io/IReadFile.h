@@ -21,6 +21,8 @@ public:
 
 //! A disk file, or null when it cannot be opened. The name is UTF-8.
 IReadFile* createReadFile(const c8* fileName);
+//! The same from a UTF-16 name.
+IReadFile* createReadFile(const c16* fileName);
 //! A window of areaSize bytes onto `from`, starting at its current position.
 IReadFile* createLimitReadFile(const c8* fileName, IReadFile* from, s32 areaSize);
 //! A file over a memory block; with deleteMemoryWhenDropped the block (allocated

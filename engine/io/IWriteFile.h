@@ -16,4 +16,6 @@ public:
 
 //! A disk file opened for writing ("wb", or "ab" when appending), null on failure.
 IWriteFile* createWriteFile(const c8* fileName, bool append);
+//! The same from a UTF-16 name.
+IWriteFile* createWriteFile(const c16* fileName, bool append);
 } // namespace orv::io

@@ -1,0 +1,25 @@
+// The X11 id of an SDL window. Kept apart because the X11 headers define names
+// (Window, None, Status, ...) that clash with engine code.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace orv
+{
+namespace os
+{
+unsigned long getX11WindowId(SDL_Window* window)
+{
+	if (!window)
+		return 0;
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (!SDL_GetWindowWMInfo(window, &info))
+		return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+	if (info.subsystem == SDL_SYSWM_X11)
+		return static_cast<unsigned long>(info.info.x11.window);
+#endif
+	return 0;
+}
+} // namespace os
+} // namespace orv

@@ -1,0 +1,109 @@
+// Damaged documents: a writer-made document mutated by a seeded generator
+// (truncations, bit flips, chunk sizes and string lengths overwritten), read in
+// full every time. Each mutant lives in a buffer of exactly its size, so the
+// sanitizers catch any read outside it; the test itself checks that every read
+// finishes with a valid result and stays within the file.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "document/KelvDocumentReader.h"
+#include "document/KelvTestDocuments.h"
+#include "fuzz/document_exercise.h"
+
+using namespace orv;
+using namespace orv::kelv;
+
+namespace
+{
+//! A small deterministic generator (64-bit linear congruential), so a failing
+//! mutant can be reproduced from its number.
+class CMutationRandom
+{
+public:
+	explicit CMutationRandom(u64 seed) : State(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+	u32 next()
+	{
+		State = State * 6364136223846793005ull + 1442695040888963407ull;
+		return static_cast<u32>(State >> 33);
+	}
+	u32 below(u32 n) { return n ? next() % n : 0; }
+
+private:
+	u64 State;
+};
+
+std::vector<u8> mutate(const std::vector<u8>& original, const std::vector<size_t>& chunkOffsets, CMutationRandom& rnd)
+{
+	std::vector<u8> bytes = original;
+	const u32 steps = 1 + rnd.below(4);
+	for (u32 s = 0; s < steps && !bytes.empty(); ++s)
+	{
+		switch (rnd.below(5))
+		{
+		case 0: // truncate
+			bytes.resize(rnd.below(static_cast<u32>(bytes.size())));
+			break;
+		case 1: // flip bits
+			for (u32 i = 0, n = 1 + rnd.below(8); i < n; ++i)
+				bytes[rnd.below(static_cast<u32>(bytes.size()))] ^= static_cast<u8>(1u << rnd.below(8));
+			break;
+		case 2: // overwrite a chunk size with a lie
+		case 3:
+		{
+			const size_t at = chunkOffsets[rnd.below(static_cast<u32>(chunkOffsets.size()))] + 2;
+			const u32 lies[] = {0u, 1u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, rnd.next(), rnd.below(64)};
+			const u32 value = lies[rnd.below(7)];
+			for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+				bytes[at + i] = static_cast<u8>(value >> (8 * i));
+			break;
+		}
+		default: // overwrite four bytes anywhere with a huge or small value
+		{
+			const size_t at = rnd.below(static_cast<u32>(bytes.size()));
+			const u32 value = rnd.below(2) ? KELV_MAX_STRING_LENGTH + rnd.below(3) - 1 : rnd.below(1000);
+			for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+				bytes[at + i] = static_cast<u8>(value >> (8 * i));
+			break;
+		}
+		}
+	}
+	return bytes;
+}
+} // namespace
+
+TEST(KelvDocumentMutation, ThousandsOfMutantsReadSafely)
+{
+	test::STypicalDocumentOptions o;
+	o.Textures = 12;
+	o.TextureSize = 40;
+	o.Scripts = {{"a.js", "var a;"}, {"b.js", "var b;"}};
+	tools::CKelvDocumentWriter writer;
+	writer.writeFileHeader();
+	test::writeTypicalDocumentChunk(writer);
+	writer.beginArchive();
+	for (u32 i = 0; i < o.Textures; ++i)
+		writer.writeEmbeddedFile(tools::CKelvDocumentWriter::EMBEDDED_TEXTURE, "t" + std::to_string(i) + ".png",
+		                         test::fakePng(i, o.TextureSize));
+	for (const auto& s : o.Scripts)
+		writer.writeEmbeddedFile(tools::CKelvDocumentWriter::EMBEDDED_SCRIPT, s.first, s.second);
+	writer.writeEmbeddedFile(tools::CKelvDocumentWriter::EMBEDDED_SOUND, "s.wav", "RIFF....");
+	writer.endArchive();
+	writer.writeEndChunk();
+	const std::vector<size_t> offsets = writer.getChunkOffsets();
+	const std::vector<u8> original = writer.getData();
+
+	CMutationRandom rnd(20240601);
+	int loaded = 0;
+	for (u32 n = 0; n < 5000; ++n)
+	{
+		const std::vector<u8> bytes = mutate(original, offsets, rnd);
+		s32 result = -1;
+		ASSERT_TRUE(test::exerciseKelvDocument(bytes.data(), bytes.size(), &result)) << "mutant " << n;
+		if (result == EKLR_SUCCESS)
+			++loaded;
+	}
+	// The mutants must reach the record and archive readers, not just fail the
+	// header check.
+	EXPECT_GT(loaded, 2500);
+}

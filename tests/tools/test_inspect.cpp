@@ -1,0 +1,275 @@
+// vantorix-inspect on documents and published executables, mostly through its
+// JSON output, which is checked with a strict JSON reader.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "MiniJson.h"
+#include "app/SPlayerTrailer.h"
+#include "document/KelvTestDocuments.h"
+#include "tools/inspect/CKelvInspector.h"
+
+using namespace orv;
+using orv::test::CMiniJson;
+using orv::test::SJsonValue;
+using orv::tools::CKelvDocumentWriter;
+
+namespace
+{
+std::string tempPath(const char* name)
+{
+	return std::string(ORV_TEST_BINARY_DIR) + "/" + name;
+}
+
+void writeFile(const std::string& path, const std::vector<u8>& bytes)
+{
+	std::FILE* f = std::fopen(path.c_str(), "wb");
+	ASSERT_NE(f, nullptr);
+	if (!bytes.empty())
+	{
+		ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+	}
+	std::fclose(f);
+}
+
+bool isValidUtf8(const std::string& s)
+{
+	for (size_t i = 0; i < s.size();)
+	{
+		const unsigned char c = static_cast<unsigned char>(s[i]);
+		size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+		if (n == 0 || i + n > s.size())
+			return false;
+		for (size_t k = 1; k < n; ++k)
+			if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+				return false;
+		i += n;
+	}
+	return true;
+}
+
+SJsonValue inspectJson(const std::string& path)
+{
+	tools::SInspectReport report;
+	tools::inspectFile(path.c_str(), report);
+	const std::string json = tools::formatInspectJson(report);
+	EXPECT_TRUE(isValidUtf8(json));
+	SJsonValue v;
+	EXPECT_TRUE(CMiniJson::parse(json, v)) << json;
+	return v;
+}
+
+//! A document with odd names, to exercise the JSON escaping.
+std::vector<u8> documentWithOddNames()
+{
+	test::STypicalDocumentOptions o;
+	o.Textures = 2;
+	o.Scripts = {{"quote\"back\\slash\ttab\x01.js", "a"}, {"bad\xff\xc0\x80utf8 \xc3\xa9.js", "b"}};
+	return test::makeTypicalDocument(o);
+}
+
+void expectTypicalDocument(const SJsonValue& v)
+{
+	ASSERT_EQ(v["header"].Type, SJsonValue::Object);
+	EXPECT_EQ(v["header"]["magic"].StringValue, "kelv");
+	EXPECT_EQ(v["header"]["version"].StringValue, "0450");
+	EXPECT_EQ(v["result"].NumberValue, 0);
+
+	const SJsonValue& top = v["topLevel"];
+	ASSERT_EQ(top.Items.size(), 3u);
+	EXPECT_EQ(top.Items[0]["tag"].NumberValue, 1);
+	EXPECT_EQ(top.Items[1]["tag"].NumberValue, 12);
+	EXPECT_EQ(top.Items[2]["tag"].NumberValue, 23);
+	EXPECT_EQ(top.Items[2]["size"].NumberValue, 4);
+
+	const SJsonValue& archive = v["archive"];
+	ASSERT_EQ(archive.Items.size(), 7u);
+	EXPECT_EQ(archive.Items[0]["name"].StringValue, "C:/Users/author/Documents/textures/wall00.png");
+	EXPECT_EQ(archive.Items[0]["kind"].NumberValue, 1);
+	EXPECT_EQ(archive.Items[0]["length"].NumberValue, 300);
+	EXPECT_EQ(archive.Items[2]["name"].StringValue, "#internal_lightmap0");
+	EXPECT_EQ(archive.Items[4]["name"].StringValue, "#mesh_level");
+	EXPECT_EQ(archive.Items[4]["kind"].NumberValue, 4);
+	EXPECT_EQ(archive.Items[5]["name"].StringValue, "quote\"back\\slash\ttab\x01.js");
+	EXPECT_EQ(archive.Items[5]["kind"].NumberValue, 8);
+	// Invalid bytes become U+FFFD; valid sequences stay.
+	EXPECT_EQ(archive.Items[6]["name"].StringValue, "bad\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdutf8 \xc3\xa9.js");
+}
+} // namespace
+
+TEST(Inspect, DocumentJson)
+{
+	const std::string path = tempPath("inspect_document.kelv");
+	writeFile(path, documentWithOddNames());
+	const SJsonValue v = inspectJson(path);
+	ASSERT_EQ(v.Type, SJsonValue::Object);
+	EXPECT_TRUE(v.has("trailer"));
+	EXPECT_EQ(v["trailer"].Type, SJsonValue::Null);
+	expectTypicalDocument(v);
+	std::remove(path.c_str());
+}
+
+TEST(Inspect, PublishedExecutableJson)
+{
+	// A stand-in player, the document and the trailer, concatenated.
+	std::vector<u8> bytes(4321, 0x90);
+	bytes[0] = 0x7F;
+	const std::vector<u8> document = documentWithOddNames();
+	app::SPlayerTrailer t;
+	t.documentStart = static_cast<u32>(bytes.size());
+	t.documentSize = static_cast<u32>(document.size());
+	t.width = 800;
+	t.height = 600;
+	t.fullscreen = false;
+	t.driverType = 4;
+	t.vsync = true;
+	t.depthBits = 24;
+	t.colorBits = 32;
+	t.antiAlias = true;
+	t.loadingColor = 0xFF000000u;
+	t.loadingText = "Loading \"$PROGRESS$\"...\n";
+	t.flags = app::TRAILER_FLAG_HEAD_MOUNTED_DISPLAY;
+	bytes.insert(bytes.end(), document.begin(), document.end());
+	u8 trailer[app::PLAYER_TRAILER_SIZE];
+	app::writePlayerTrailer(t, trailer);
+	bytes.insert(bytes.end(), trailer, trailer + app::PLAYER_TRAILER_SIZE);
+
+	const std::string path = tempPath("inspect_published.bin");
+	writeFile(path, bytes);
+	const SJsonValue v = inspectJson(path);
+	const SJsonValue& tr = v["trailer"];
+	ASSERT_EQ(tr.Type, SJsonValue::Object);
+	EXPECT_EQ(tr["magic"].StringValue, "0x12349876");
+	EXPECT_EQ(tr["documentStart"].NumberValue, 4321);
+	EXPECT_EQ(tr["documentSize"].NumberValue, static_cast<double>(document.size()));
+	EXPECT_EQ(tr["width"].NumberValue, 800);
+	EXPECT_EQ(tr["height"].NumberValue, 600);
+	EXPECT_FALSE(tr["fullscreen"].BoolValue);
+	EXPECT_EQ(tr["driverType"].NumberValue, 4);
+	EXPECT_FALSE(tr["stencil"].BoolValue);
+	EXPECT_TRUE(tr["vsync"].BoolValue);
+	EXPECT_EQ(tr["depthBits"].NumberValue, 24);
+	EXPECT_EQ(tr["colorBits"].NumberValue, 32);
+	EXPECT_TRUE(tr["antiAlias"].BoolValue);
+	EXPECT_EQ(tr["loadingColor"].StringValue, "0xFF000000");
+	EXPECT_EQ(tr["loadingText"].StringValue, "Loading \"$PROGRESS$\"...\n");
+	EXPECT_EQ(tr["flags"].NumberValue, 2);
+	expectTypicalDocument(v);
+
+	// Archive offsets are within the document, not the executable.
+	EXPECT_LT(v["archive"].Items[0]["offset"].NumberValue, static_cast<double>(document.size()));
+
+	// A trailer that points past its own start is reported, not followed.
+	t.documentSize += 1;
+	app::writePlayerTrailer(t, trailer);
+	std::copy(trailer, trailer + app::PLAYER_TRAILER_SIZE, bytes.end() - app::PLAYER_TRAILER_SIZE);
+	writeFile(path, bytes);
+	const SJsonValue bad = inspectJson(path);
+	EXPECT_EQ(bad["trailer"].Type, SJsonValue::Object);
+	EXPECT_EQ(bad["result"].NumberValue, 3);
+	EXPECT_EQ(bad["error"].Type, SJsonValue::String);
+	EXPECT_TRUE(bad["archive"].Items.empty());
+	std::remove(path.c_str());
+}
+
+TEST(Inspect, NotADocument)
+{
+	struct Case
+	{
+		const char* Label;
+		std::vector<u8> Bytes;
+		int Result;
+		bool HasHeader;
+	};
+	CKelvDocumentWriter tooNew;
+	tooNew.writeFileHeader("kelv", "0451");
+	tooNew.writeChunk(1, "", 0);
+	const Case cases[] = {
+		{"garbage", std::vector<u8>(500, 0xEE), 2, true},
+		{"tiny", {'k', 'e'}, 2, false},
+		{"empty", {}, 2, false},
+		{"too new", tooNew.getData(), 1, true},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string path = tempPath("inspect_bad.bin");
+		writeFile(path, c.Bytes);
+		const SJsonValue v = inspectJson(path);
+		EXPECT_EQ(v["result"].NumberValue, c.Result) << c.Label;
+		EXPECT_EQ(v["header"].Type == SJsonValue::Object, c.HasHeader) << c.Label;
+		EXPECT_EQ(v["trailer"].Type, SJsonValue::Null) << c.Label;
+		EXPECT_TRUE(v["archive"].Items.empty()) << c.Label;
+		std::remove(path.c_str());
+	}
+
+	const SJsonValue missing = inspectJson(tempPath("does_not_exist.kelv"));
+	EXPECT_EQ(missing["result"].NumberValue, 3);
+	EXPECT_EQ(missing["header"].Type, SJsonValue::Null);
+}
+
+TEST(Inspect, JsonStringEscaping)
+{
+	struct Case
+	{
+		std::string In;
+		std::string Out;
+	};
+	const Case cases[] = {
+		{"plain", "\"plain\""},
+		{"a\"b\\c", "\"a\\\"b\\\\c\""},
+		{"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
+		{std::string("\x00\x1f\x7f", 3), "\"\\u0000\\u001f\\u007f\""},
+		{"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\""},
+		{"\xff", "\"\\ufffd\""},
+		{"\xc0\x80", "\"\\ufffd\\ufffd\""},         // overlong
+		{"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}, // surrogate
+		{"\xe2\x82", "\"\\ufffd\\ufffd\""},           // cut short
+		{"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""}, // past U+10FFFF
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(tools::jsonString(c.In), c.Out);
+}
+
+TEST(Inspect, TextOutput)
+{
+	const std::string path = tempPath("inspect_text.kelv");
+	writeFile(path, test::makeTypicalDocument());
+	tools::SInspectReport report;
+	ASSERT_TRUE(tools::inspectFile(path.c_str(), report));
+	const std::string text = tools::formatInspectText(report);
+	EXPECT_NE(text.find("Trailer: none"), std::string::npos);
+	EXPECT_NE(text.find("Header: magic \"kelv\", version \"0450\""), std::string::npos);
+	EXPECT_NE(text.find("Result: 0 (loaded)"), std::string::npos);
+	EXPECT_NE(text.find("Embedded files: 61"), std::string::npos);
+	EXPECT_NE(text.find("\"#mesh_level\""), std::string::npos);
+	std::remove(path.c_str());
+}
+
+// The command itself: output on stdout, exit status from the load result.
+TEST(Inspect, CommandLine)
+{
+	const std::string doc = tempPath("inspect_cli.kelv");
+	const std::string out = tempPath("inspect_cli.json");
+	writeFile(doc, test::makeTypicalDocument());
+	const std::string exe = VANTORIX_INSPECT;
+	EXPECT_EQ(std::system(("\"" + exe + "\" \"" + doc + "\" --json > \"" + out + "\"").c_str()), 0);
+	std::FILE* f = std::fopen(out.c_str(), "rb");
+	ASSERT_NE(f, nullptr);
+	std::string json;
+	char buf[4096];
+	size_t n;
+	while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+		json.append(buf, n);
+	std::fclose(f);
+	SJsonValue v;
+	EXPECT_TRUE(CMiniJson::parse(json, v));
+	EXPECT_EQ(v["archive"].Items.size(), 61u);
+
+	EXPECT_NE(std::system(("\"" + exe + "\" \"" + tempPath("missing.kelv") + "\" > /dev/null 2>&1").c_str()), 0);
+	EXPECT_NE(std::system(("\"" + exe + "\" > /dev/null 2>&1").c_str()), 0);
+	std::remove(doc.c_str());
+	std::remove(out.c_str());
+}

@@ -1,0 +1,102 @@
+#include "tools/inspect/CKelvInspector.h"
+
+#include "engine/io/IReadFile.h"
+
+namespace orv::tools
+{
+namespace
+{
+//! Reads the trailer at the end of `file`, if there is one.
+bool readTrailer(io::IReadFile* file, app::SPlayerTrailer& trailer)
+{
+	const s32 size = file->getSize();
+	if (size < static_cast<s32>(app::PLAYER_TRAILER_SIZE))
+		return false;
+	u8 bytes[app::PLAYER_TRAILER_SIZE];
+	if (!file->seek(size - static_cast<s32>(app::PLAYER_TRAILER_SIZE)) ||
+	    file->read(bytes, app::PLAYER_TRAILER_SIZE) != static_cast<s32>(app::PLAYER_TRAILER_SIZE))
+		return false;
+	return app::parsePlayerTrailer(bytes, trailer);
+}
+
+//! The chunks at the top of the document, each skipped by its size.
+void listTopLevel(io::IReadFile* document, SInspectReport& report)
+{
+	document->seek(0);
+	Ref<kelv::CKelvDeserializer> in =
+		Ref<kelv::CKelvDeserializer>::adopt(new kelv::CKelvDeserializer(document, nullptr, nullptr));
+	const bool isDocument = in->readFileHeader(report.Header);
+	report.HasHeader = report.Header.Complete;
+	if (!isDocument)
+		return;
+	while (!in->atEnd())
+	{
+		SInspectChunk chunk;
+		chunk.Offset = in->getPos();
+		chunk.Tag = in->readChunkHeader();
+		chunk.Size = in->lastChunkSize();
+		report.TopLevel.push_back(chunk);
+		in->skipChunk();
+	}
+}
+
+void inspectDocument(io::IReadFile* document, SInspectReport& report)
+{
+	listTopLevel(document, report);
+
+	document->seek(0);
+	core::array<kelv::SKelvArchiveEntry> listing;
+	Ref<kelv::CKelvWarningAndErrorReceiver> loadReport =
+		Ref<kelv::CKelvWarningAndErrorReceiver>::adopt(new kelv::CKelvWarningAndErrorReceiver);
+	kelv::SKelvReadContext context;
+	context.ArchiveListing = &listing;
+	context.LoadReport = loadReport.get();
+	report.Result = kelv::readKelvDocument(document, context);
+	report.Truncated = context.Truncated;
+	report.ScriptCount = loadReport->getEntryCount();
+	for (u32 i = 0; i < listing.size(); ++i)
+		report.Archive.push_back(listing[i]);
+}
+} // namespace
+
+bool inspectFile(const char* path, SInspectReport& report)
+{
+	report = SInspectReport();
+	report.FileName = path ? path : "";
+	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(path ? io::createReadFile(path) : nullptr);
+	if (!file)
+	{
+		report.Error = "cannot open the file";
+		return false;
+	}
+	report.Opened = true;
+	report.FileSize = file->getSize();
+
+	report.HasTrailer = readTrailer(file.get(), report.Trailer);
+	if (!report.HasTrailer)
+	{
+		inspectDocument(file.get(), report);
+		return true;
+	}
+
+	// A published executable: the document lies between the start the trailer
+	// names and the trailer itself.
+	const u64 start = report.Trailer.documentStart;
+	const u64 end = start + report.Trailer.documentSize;
+	if (end > static_cast<u64>(report.FileSize) - app::PLAYER_TRAILER_SIZE)
+	{
+		report.Error = "the trailer points outside the file";
+		return true;
+	}
+	file->seek(static_cast<s32>(start));
+	Ref<io::IReadFile> document = Ref<io::IReadFile>::adopt(
+		io::createLimitReadFile("archive", file.get(), static_cast<s32>(report.Trailer.documentSize)));
+	if (!document)
+	{
+		report.Error = "cannot open the embedded document";
+		return true;
+	}
+	inspectDocument(document.get(), report);
+	return true;
+}
+} // namespace orv::tools

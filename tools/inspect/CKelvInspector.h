@@ -1,0 +1,55 @@
+// What vantorix-inspect reports about a document or a published executable:
+// the trailer (when the file ends in one, the document it points at is
+// inspected), the document's file header, the load result, the top-level
+// chunks and the embedded-file archive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/SPlayerTrailer.h"
+#include "document/KelvDocumentReader.h"
+
+namespace orv::tools
+{
+struct SInspectChunk
+{
+	u16 Tag = 0;
+	//! The payload size the header claims.
+	u32 Size = 0;
+	//! Offset of the chunk header inside the document.
+	s32 Offset = 0;
+};
+
+struct SInspectReport
+{
+	std::string FileName;
+	bool Opened = false;
+	s64 FileSize = 0;
+	//! Present when the file ends in a trailer with the right magic.
+	bool HasTrailer = false;
+	app::SPlayerTrailer Trailer;
+	//! Set when something prevented reading the document (for the text output).
+	std::string Error;
+	bool HasHeader = false;
+	kelv::SKelvFileHeader Header;
+	s32 Result = kelv::EKLR_NO_FILE;
+	std::vector<SInspectChunk> TopLevel;
+	std::vector<kelv::SKelvArchiveEntry> Archive;
+	u32 ScriptCount = 0;
+	bool Truncated = false;
+};
+
+//! Inspects the file at `path`. Always fills `report`; false when the file
+//! cannot be opened.
+bool inspectFile(const char* path, SInspectReport& report);
+
+//! One JSON object (no trailing newline).
+std::string formatInspectJson(const SInspectReport& report);
+//! A readable listing, one item per line.
+std::string formatInspectText(const SInspectReport& report);
+
+//! A JSON string literal for arbitrary bytes: quotes, backslashes and control
+//! characters are escaped; bytes that are not valid UTF-8 become U+FFFD.
+std::string jsonString(std::string_view bytes);
+} // namespace orv::tools
