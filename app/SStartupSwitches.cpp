@@ -1,16 +1,13 @@
 #include "app/SStartupSwitches.h"
 
-#include "engine/core/orvString.h"
-
 namespace orv::app
 {
-SStartupSwitches parseStartupSwitches(const std::vector<std::u16string>& arguments)
+SStartupSwitches parseStartupSwitches(const core::array<core::stringc>& arguments)
 {
 	static const std::string scriptPrefix = "-script:";
 	SStartupSwitches s;
-	for (size_t i = 1; i < arguments.size(); ++i)
+	for (const core::stringc& a : arguments)
 	{
-		const std::string a = core::narrowLowByte(arguments[i]);
 		if (a == "-debug")
 			s.debug = true;
 		else if (a == "-windowed")
@@ -21,13 +18,5 @@ SStartupSwitches parseStartupSwitches(const std::vector<std::u16string>& argumen
 			s.scriptPath = a.substr(scriptPrefix.size());
 	}
 	return s;
-}
-
-std::vector<std::u16string> widenArguments(int argc, char** argv)
-{
-	std::vector<std::u16string> out;
-	for (int i = 0; i < argc; ++i)
-		out.push_back(core::utf8ToUtf16(argv[i] ? argv[i] : ""));
-	return out;
 }
 } // namespace orv::app

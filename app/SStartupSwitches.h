@@ -2,9 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "engine/core/orvTypes.h"
+#include "engine/core/orvArray.h"
+#include "engine/core/orvString.h"
 
 namespace orv::app
 {
@@ -16,12 +16,8 @@ struct SStartupSwitches
 	std::string scriptPath;    // "-script:PATH"; empty means no script file
 };
 
-//! Reads the switches from the arguments (index 0 is the program and is
-//! skipped). Each argument is narrowed to 8 bits by keeping the low byte of
-//! every UTF-16 unit; the switches match exactly and case-sensitively; the last
-//! "-script:" wins; anything else is ignored.
-SStartupSwitches parseStartupSwitches(const std::vector<std::u16string>& arguments);
-
-//! The process arguments as UTF-16: each argv entry decoded from UTF-8.
-std::vector<std::u16string> widenArguments(int argc, char** argv);
+//! Reads the switches from the arguments after the program name, already
+//! narrowed to 8 bits (os::getCommandLineArguments). The switches match exactly
+//! and case-sensitively; the last "-script:" wins; anything else is ignored.
+SStartupSwitches parseStartupSwitches(const core::array<core::stringc>& arguments);
 } // namespace orv::app

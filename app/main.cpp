@@ -1,25 +1,8 @@
 // Process entry of the player: parse the switches, build the player, run its
 // frame loop, tear it down.
-#include <unistd.h>
-
-#include <climits>
-#include <string>
-
 #include "app/CPlayer.h"
 #include "engine/core/CLogger.h"
-
-namespace
-{
-//! The player's own executable, through the process file system's link.
-std::string modulePath()
-{
-	char buffer[PATH_MAX];
-	const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-	if (n <= 0)
-		return std::string();
-	return std::string(buffer, static_cast<size_t>(n));
-}
-} // namespace
+#include "engine/device/orvOS.h"
 
 int main(int argc, char** argv)
 {
@@ -28,9 +11,9 @@ int main(int argc, char** argv)
 	Ref<CLogger> logger = Ref<CLogger>::adopt(new CLogger());
 	os::Printer::setLogger(logger.get());
 
-	const app::SStartupSwitches switches = app::parseStartupSwitches(app::widenArguments(argc, argv));
+	const app::SStartupSwitches switches = app::parseStartupSwitches(os::getCommandLineArguments(argc, argv));
 	{
-		app::CPlayer player(switches, modulePath());
+		app::CPlayer player(switches, os::getModulePath());
 		player.run();
 	}
 	os::Printer::setLogger(nullptr);

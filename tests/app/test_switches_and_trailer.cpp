@@ -4,6 +4,7 @@
 
 #include "app/SPlayerTrailer.h"
 #include "app/SStartupSwitches.h"
+#include "engine/core/orvString.h"
 
 using namespace orv;
 using namespace orv::app;
@@ -29,7 +30,12 @@ TEST(StartupSwitches, MatchExactlyAndTheLastScriptWins)
 	};
 	for (const auto& c : cases)
 	{
-		const SStartupSwitches s = parseStartupSwitches(c.args);
+		// The device's argument helper narrows each argument by keeping the low
+		// byte of every UTF-16 unit and drops the program name.
+		core::array<core::stringc> narrowed;
+		for (size_t i = 1; i < c.args.size(); ++i)
+			narrowed.push_back(core::narrowLowByte(c.args[i]));
+		const SStartupSwitches s = parseStartupSwitches(narrowed);
 		EXPECT_EQ(s.debug, c.debug);
 		EXPECT_EQ(s.windowed, c.windowed);
 		EXPECT_EQ(s.oculusRift, c.rift);

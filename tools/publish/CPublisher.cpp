@@ -1,5 +1,8 @@
 #include "tools/publish/CPublisher.h"
 
+#include "document/KelvDocumentReader.h"
+#include "engine/io/IReadFile.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -74,43 +77,29 @@ std::vector<u8> extractPlayer(const std::vector<u8>& file)
 
 bool isPlayableDocument(const std::vector<u8>& doc, std::string& error)
 {
-	if (doc.size() < 12 + 6)
+	if (doc.size() > static_cast<size_t>(std::numeric_limits<s32>::max()))
 	{
-		error = "the document is too short to hold a header and its document chunk";
+		error = "the document is too large";
 		return false;
 	}
-	if (!startsLikeDocument(doc))
+	// Read it the way the player will, from a window over the bytes.
+	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(io::createMemoryReadFile(
+	    const_cast<u8*>(doc.data()), static_cast<s32>(doc.size()), "archive", false));
+	kelv::SKelvReadContext context;
+	switch (kelv::readKelvDocument(file.get(), context))
 	{
-		error = "the document does not start with \"kelv\"";
+	case kelv::EKLR_SUCCESS:
+		if (!context.Truncated)
+			return true;
+		error = "the document is truncated";
+		return false;
+	case kelv::EKLR_VERSION_TOO_NEW:
+		error = "the document was made for a newer player (version " + std::string(context.Header.Version, 4) + ")";
+		return false;
+	default:
+		error = "the file is not a document (no \"kelv\" header followed by the document chunk)";
 		return false;
 	}
-	static const char ours[4] = {'0', '4', '5', '0'};
-	for (int i = 0; i < 4; ++i)
-	{
-		const u8 c = doc[4 + i];
-		if (c < '0' || c > '9')
-		{
-			error = "the document's version is not four digits";
-			return false;
-		}
-		if (c != static_cast<u8>(ours[i]))
-		{
-			if (c > static_cast<u8>(ours[i]))
-			{
-				error = "the document was made for a newer player (version " +
-				        std::string(reinterpret_cast<const char*>(&doc[4]), 4) + ")";
-				return false;
-			}
-			break;
-		}
-	}
-	const u16 tag = static_cast<u16>(doc[12] | (doc[13] << 8));
-	if (tag != 1)
-	{
-		error = "the document's first chunk is not the document chunk";
-		return false;
-	}
-	return true;
 }
 
 bool publish(const SPublishOptions& o, std::string& error)
