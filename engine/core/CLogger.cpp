@@ -12,6 +12,12 @@ CLogger::CLogger(IEventReceiver* receiver) : Receiver(receiver)
 	setDebugName("CLogger");
 }
 
+CLogger::~CLogger()
+{
+	if (os::Printer::getLogger() == this)
+		os::Printer::setLogger(nullptr);
+}
+
 void CLogger::log(const c8* text, ELOG_LEVEL level)
 {
 	if (level < LogLevel || !text)

@@ -11,6 +11,8 @@ class CLogger : public ILogger
 {
 public:
 	explicit CLogger(IEventReceiver* receiver = nullptr);
+	//! Clears the process-wide entry when it still points here.
+	~CLogger() override;
 
 	ELOG_LEVEL getLogLevel() const override { return LogLevel; }
 	void setLogLevel(ELOG_LEVEL level) override { LogLevel = level; }

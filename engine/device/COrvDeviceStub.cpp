@@ -86,16 +86,12 @@ void COrvDeviceStub::releaseServices()
 
 	if (Logger)
 	{
-		if (Logger->getReferenceCount() == 1)
+		// When the logger outlives this device, our receiver may not. (The last
+		// reference clears the process-wide entry in the logger's destructor.)
+		if (Logger->getReferenceCount() > 1)
 		{
-			// Last reference: nobody may reach the logger through the entry.
-			if (os::Printer::getLogger() == Logger)
-				os::Printer::setLogger(nullptr);
-		}
-		else if (CLogger* logger = dynamic_cast<CLogger*>(Logger))
-		{
-			// The logger outlives this device; our receiver may not.
-			logger->setReceiver(nullptr);
+			if (CLogger* logger = dynamic_cast<CLogger*>(Logger))
+				logger->setReceiver(nullptr);
 		}
 		Logger->drop();
 		Logger = nullptr;

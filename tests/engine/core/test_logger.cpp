@@ -45,3 +45,12 @@ TEST(Logger, FiltersByLevelJoinsHintsAndReachesTheProcessEntry)
 	EXPECT_EQ(rec.lines[1].first, "wide \xC3\xA9");
 	EXPECT_EQ(rec.lines[2].first, "via entry");
 }
+
+TEST(Logger, DestroyingTheProcessLoggerClearsTheEntry)
+{
+	CLogger* logger = new CLogger();
+	os::Printer::setLogger(logger);
+	logger->drop();
+	EXPECT_EQ(os::Printer::getLogger(), nullptr);
+	os::Printer::log("dropped, not a dangling call"); // must not touch freed memory
+}
