@@ -103,9 +103,9 @@ ILogger* COrvDeviceStub::getLogger()
 	return Logger;
 }
 
-s32 COrvDeviceStub::getColorFormat() const
+video::ECOLOR_FORMAT COrvDeviceStub::getColorFormat() const
 {
-	return 1;
+	return video::ECF_R5G6B5;
 }
 
 const c8* COrvDeviceStub::getVersion() const

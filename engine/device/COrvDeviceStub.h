@@ -26,7 +26,7 @@ public:
 	ITimer* getTimer() override { return Timer; }
 
 	bool isFullscreen() const override { return CreationParams.Fullscreen; }
-	s32 getColorFormat() const override;
+	video::ECOLOR_FORMAT getColorFormat() const override;
 	const c8* getVersion() const override;
 
 	void setEventReceiver(IEventReceiver* receiver) override;

@@ -8,6 +8,7 @@
 #include "engine/core/IReferenceCounted.h"
 #include "engine/core/orvArray.h"
 #include "engine/device/SJoystickInfo.h"
+#include "engine/video/EColorFormat.h"
 
 namespace orv
 {
@@ -60,9 +61,8 @@ public:
 	virtual bool isWindowFocused() const = 0;
 	virtual bool isWindowMinimized() const = 0;
 	virtual bool isFullscreen() const = 0;
-	//! Colour format number of the images the device presents; always 1,
-	//! 16-bit R5G6B5.
-	virtual s32 getColorFormat() const = 0;
+	//! Colour format of the images the device presents; always R5G6B5.
+	virtual video::ECOLOR_FORMAT getColorFormat() const = 0;
 
 	//! Ends the event loop: the next run() returns false.
 	virtual void closeDevice() = 0;

@@ -1,5 +1,7 @@
 #include "engine/device/orvEngineParts.h"
 
+#include "engine/video/orvVideoDrivers.h"
+
 namespace orv
 {
 namespace video
@@ -16,6 +18,10 @@ void setVideoDriverFactory(const SVideoDriverFactory& factory)
 
 IVideoDriver* createVideoDriver(const SVideoDriverCreation& creation)
 {
+	// Without a factory of the application's (or a test's), the video
+	// library's own drivers are used.
+	if (!DriverFactory.create)
+		installBuiltInVideoDrivers();
 	return DriverFactory.create ? DriverFactory.create(creation) : nullptr;
 }
 

@@ -39,7 +39,7 @@ public:
 	virtual const core::dimension2du& getOriginalSize() const = 0;
 	//! Size of the texture itself (may differ, e.g. rounded to powers of two).
 	virtual const core::dimension2du& getSize() const = 0;
-	virtual E_DRIVER_TYPE getDriverType() const = 0;
+	virtual EDRIVER_TYPE getDriverType() const = 0;
 	virtual ECOLOR_FORMAT getColorFormat() const = 0;
 	//! Bytes per row of the locked pixels.
 	virtual u32 getPitch() const = 0;

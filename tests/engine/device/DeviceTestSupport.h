@@ -9,7 +9,7 @@
 #include "engine/core/IReferenceCounted.h"
 #include "engine/device/IGLContext.h"
 #include "engine/device/orvEngineParts.h"
-#include "engine/scene/ISceneManager.h"
+#include "engine/scene/CSceneManager.h"
 
 namespace devtest
 {
@@ -77,6 +77,18 @@ inline void removeStubDriver()
 	video::setVideoDriverFactory(video::SVideoDriverFactory());
 }
 
+//! A factory that can make no driver at all, as on a system without the
+//! renderer asked for.
+inline void installNoDrivers()
+{
+	video::SVideoDriverFactory f;
+	f.create = [](const video::SVideoDriverCreation&) -> video::IVideoDriver* { return nullptr; };
+	f.drop = [](video::IVideoDriver*) {};
+	f.resize = [](video::IVideoDriver*, const core::dimension2du&) {};
+	f.getScreenSize = [](video::IVideoDriver*) { return core::dimension2du(); };
+	video::setVideoDriverFactory(f);
+}
+
 //! Records events into a shared trace under its name.
 struct TraceReceiver
 {
@@ -92,8 +104,9 @@ struct TraceReceiver
 	}
 };
 
-struct RecordingSceneManager : scene::ISceneManager
+struct RecordingSceneManager : scene::CSceneManager
 {
+	RecordingSceneManager() : scene::CSceneManager(nullptr, nullptr, nullptr, nullptr) {}
 	TraceReceiver Receiver;
 	bool OnEvent(const SEvent& e) override { return Receiver.record(e); }
 };

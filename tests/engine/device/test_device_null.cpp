@@ -36,8 +36,8 @@ TEST(NullDevice, LogsVersionAndHasNoWindow)
 	EXPECT_FALSE(rec.loggedStartingWith("Warning: The library version"));
 	EXPECT_STREQ(device->getVersion(), "1.5");
 	EXPECT_EQ(device->getColorFormat(), 1);
-	EXPECT_EQ(device->getVideoDriver(), nullptr); // no null driver is installed yet
-	EXPECT_EQ(device->getGUIEnvironment(), nullptr);
+	ASSERT_NE(device->getVideoDriver(), nullptr); // the built-in null driver
+	EXPECT_NE(device->getGUIEnvironment(), nullptr); // made once there is a driver
 	EXPECT_NE(device->getFileSystem(), nullptr);
 	EXPECT_NE(device->getTimer(), nullptr);
 	EXPECT_NE(device->getOSOperator(), nullptr);

@@ -1,0 +1,38 @@
+// Capabilities a driver can be asked about (queryFeature) and that the
+// application can switch off (disableFeature).
+#pragma once
+
+#include "engine/core/orvTypes.h"
+
+namespace orv::video
+{
+enum E_VIDEO_DRIVER_FEATURE : s32
+{
+	EVDF_RENDER_TO_TARGET = 0,
+	EVDF_HARDWARE_TL,
+	EVDF_MULTITEXTURE,
+	EVDF_BILINEAR_FILTER,
+	EVDF_MIP_MAP,
+	EVDF_MIP_MAP_AUTO_UPDATE,
+	EVDF_STENCIL_BUFFER,
+	EVDF_VERTEX_SHADER_1_1,
+	EVDF_VERTEX_SHADER_2_0,
+	EVDF_VERTEX_SHADER_3_0,
+	EVDF_PIXEL_SHADER_1_1,
+	EVDF_PIXEL_SHADER_1_2,
+	EVDF_PIXEL_SHADER_1_3,
+	EVDF_PIXEL_SHADER_1_4,
+	EVDF_PIXEL_SHADER_2_0,
+	EVDF_PIXEL_SHADER_3_0,
+	EVDF_ARB_VERTEX_PROGRAM_1,
+	EVDF_ARB_FRAGMENT_PROGRAM_1,
+	EVDF_ARB_GLSL,
+	EVDF_HLSL,
+	EVDF_TEXTURE_NSQUARE,
+	EVDF_TEXTURE_NPOT,
+	EVDF_FRAMEBUFFER_OBJECT,
+	EVDF_VERTEX_BUFFER_OBJECT,
+	//! Number of features.
+	EVDF_COUNT
+};
+} // namespace orv::video
