@@ -381,7 +381,7 @@ TEST_F(WindowTest, UnmeetableParametersFailCleanly)
 		if (c.withDriver)
 			installStubDriver();
 		else
-			removeStubDriver();
+			installNoDrivers();
 		EXPECT_FALSE(create(parameters(c.type, c.w, c.h))) << c.name;
 		for (const std::string& error : c.errors)
 			EXPECT_TRUE(rec.logged(error, ELL_ERROR)) << c.name << ": " << error;

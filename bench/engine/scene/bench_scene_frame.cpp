@@ -1,0 +1,155 @@
+// One frame of a 10,000-node scene (animate, register, cull, sort, draw
+// through the null driver) with 2,000 mesh nodes in view, against a flat loop
+// that only multiplies the same 10,000 matrices. The frame also reports the
+// heap allocations of a steady frame, counted by a replaced operator new.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/CSceneManager.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/SMesh.h"
+#include "engine/video/CNullDriver.h"
+
+namespace
+{
+std::atomic<unsigned long> AllocationCount{0};
+}
+
+void* operator new(std::size_t size)
+{
+	AllocationCount.fetch_add(1, std::memory_order_relaxed);
+	if (void* p = std::malloc(size ? size : 1))
+		return p;
+	throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+	return operator new(size);
+}
+// GCC pairs the inlined malloc of operator new with these frees and warns
+// about a mismatch that is not there: both sides are replaced together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept
+{
+	std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+	std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+	std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+	std::free(p);
+}
+#pragma GCC diagnostic pop
+
+using namespace orv;
+
+namespace
+{
+constexpr int NODE_COUNT = 10000;
+constexpr int VISIBLE_COUNT = 2000;
+
+//! A cube-sized buffer of 12 triangles.
+scene::SMesh* makeMesh()
+{
+	scene::SMesh* mesh = new scene::SMesh();
+	scene::SMeshBuffer* mb = new scene::SMeshBuffer();
+	for (int i = 0; i < 8; ++i)
+		mb->Vertices.push_back(video::S3DVertex((f32)(i & 1), (f32)((i >> 1) & 1), (f32)((i >> 2) & 1), 0, 1, 0,
+			video::SColor(255, 255, 255, 255), 0, 0));
+	for (int i = 0; i < 36; ++i)
+		mb->Indices.push_back((u16)(i % 8));
+	mb->recalculateBoundingBox();
+	mesh->addMeshBuffer(mb);
+	mb->drop();
+	mesh->recalculateBoundingBox();
+	return mesh;
+}
+
+//! 10,000 mesh nodes under 100 groups; 2,000 stand in front of the camera,
+//! the others behind it, where box culling rejects them.
+struct Scene
+{
+	Scene()
+	{
+		Driver = video::createNullDriver(nullptr, core::dimension2du(800, 600));
+		Manager = new scene::CSceneManager(Driver, nullptr, nullptr, nullptr);
+		Manager->addCameraSceneNode(nullptr, {0, 0, -10}, {0, 0, 100});
+		scene::SMesh* mesh = makeMesh();
+		scene::ISceneNode* group = nullptr;
+		for (int i = 0; i < NODE_COUNT; ++i)
+		{
+			if (i % 100 == 0)
+				group = Manager->addEmptySceneNode();
+			const bool visible = i < VISIBLE_COUNT;
+			const f32 z = visible ? 20.0f + (f32)(i % 50) * 10.0f : -100.0f - (f32)(i % 50);
+			Manager->addMeshSceneNode(mesh, group, i, {(f32)(i % 40) - 20.0f, (f32)((i / 40) % 30) - 15.0f, z},
+				{0, (f32)(i % 360), 0});
+		}
+		mesh->drop();
+	}
+	~Scene()
+	{
+		Manager->drop();
+		Driver->drop();
+	}
+	video::IVideoDriver* Driver;
+	scene::CSceneManager* Manager;
+};
+
+void BM_SceneFrame(benchmark::State& state)
+{
+	Scene scene;
+	for (int i = 0; i < 3; ++i)
+		scene.Manager->drawScene();
+	const unsigned long before = AllocationCount.load();
+	scene.Manager->drawScene();
+	const unsigned long steadyAllocations = AllocationCount.load() - before;
+
+	for (auto _ : state)
+		scene.Manager->drawScene();
+
+	state.counters["allocs_per_frame"] = (double)steadyAllocations;
+	state.counters["drawn"] = scene.Manager->getParameters()->getAttributeAsInt("drawn");
+	state.counters["culled"] = scene.Manager->getParameters()->getAttributeAsInt("culled");
+	state.counters["time_per_node"] = benchmark::Counter(
+		(double)NODE_COUNT, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+
+//! The same 10,000 parent × relative products, nothing else.
+void BM_FlatMatrixBaseline(benchmark::State& state)
+{
+	std::vector<core::matrix4> parents(NODE_COUNT), relatives(NODE_COUNT), out(NODE_COUNT);
+	for (int i = 0; i < NODE_COUNT; ++i)
+	{
+		parents[i].setTranslation({(f32)(i % 7), 0, 0});
+		relatives[i].setRotationDegrees({0, (f32)(i % 360), 0});
+		relatives[i].setTranslation({(f32)(i % 40), (f32)(i % 30), (f32)i});
+	}
+	for (auto _ : state)
+	{
+		for (int i = 0; i < NODE_COUNT; ++i)
+			out[i].setbyproduct_nocheck(parents[i], relatives[i]);
+		benchmark::DoNotOptimize(out.data());
+		benchmark::ClobberMemory();
+	}
+	state.counters["time_per_node"] = benchmark::Counter(
+		(double)NODE_COUNT, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FlatMatrixBaseline)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,159 @@
+#include "engine/scene/CMeshSceneNode.h"
+
+#include "engine/scene/IMesh.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/video/IMaterialRenderer.h"
+#include "engine/video/IVideoDriver.h"
+
+namespace orv::scene
+{
+CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* manager, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+	: IMeshSceneNode(parent, manager, id, position, rotation, scale)
+{
+	setMesh(mesh);
+}
+
+CMeshSceneNode::~CMeshSceneNode()
+{
+	if (Mesh)
+		Mesh->drop();
+}
+
+void CMeshSceneNode::setMesh(IMesh* mesh)
+{
+	if (!mesh)
+		return;
+	mesh->grab();
+	if (Mesh)
+		Mesh->drop();
+	Mesh = mesh;
+	copyMaterials();
+}
+
+void CMeshSceneNode::copyMaterials()
+{
+	Materials.set_used(0);
+	if (!Mesh)
+		return;
+	Box = Mesh->getBoundingBox();
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		IMeshBuffer* mb = Mesh->getMeshBuffer(i);
+		Materials.push_back(mb ? mb->getMaterial() : video::SMaterial());
+	}
+}
+
+const video::SMaterial& CMeshSceneNode::materialOf(u32 i) const
+{
+	if (ReadOnlyMaterials || i >= Materials.size())
+		return Mesh->getMeshBuffer(i)->getMaterial();
+	return Materials[i];
+}
+
+bool CMeshSceneNode::isTransparent(const video::SMaterial& material) const
+{
+	video::IVideoDriver* driver = getSceneManager() ? getSceneManager()->getVideoDriver() : nullptr;
+	if (!driver || material.MaterialType < 0)
+		return false;
+	video::IMaterialRenderer* renderer = driver->getMaterialRenderer(static_cast<u32>(material.MaterialType));
+	return renderer && renderer->isTransparent();
+}
+
+void CMeshSceneNode::registerForRendering()
+{
+	if (!isVisible())
+		return;
+	ISceneManager* manager = getSceneManager();
+	if (Mesh && manager)
+	{
+		u32 transparent = 0;
+		u32 solid = 0;
+		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+		{
+			if (isTransparent(materialOf(i)))
+				++transparent;
+			else
+				++solid;
+			if (transparent && solid)
+				break;
+		}
+		if (solid)
+			manager->registerForPass(this, ESNRP_SOLID);
+		if (transparent)
+			manager->registerForPass(this, ESNRP_TRANSPARENT);
+	}
+	ISceneNode::registerForRendering();
+}
+
+void CMeshSceneNode::render()
+{
+	ISceneManager* manager = getSceneManager();
+	video::IVideoDriver* driver = manager ? manager->getVideoDriver() : nullptr;
+	if (!Mesh || !driver)
+		return;
+	const bool transparentPass = manager->getCurrentRenderPass() == ESNRP_TRANSPARENT;
+	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		IMeshBuffer* mb = Mesh->getMeshBuffer(i);
+		if (!mb)
+			continue;
+		const video::SMaterial& material = materialOf(i);
+		if (isTransparent(material) != transparentPass)
+			continue;
+		driver->setMaterial(material);
+		driver->drawMeshBuffer(mb);
+	}
+}
+
+video::SMaterial* CMeshSceneNode::getMaterial(u32 index)
+{
+	if (!Mesh || index >= Mesh->getMeshBufferCount())
+		return nullptr;
+	if (ReadOnlyMaterials || index >= Materials.size())
+		return &Mesh->getMeshBuffer(index)->getMaterial();
+	return &Materials[index];
+}
+
+u32 CMeshSceneNode::getMaterialCount() const
+{
+	if (!Mesh)
+		return 0;
+	return ReadOnlyMaterials ? Mesh->getMeshBufferCount() : Materials.size();
+}
+
+ISceneNode* CMeshSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager, ISceneChangeObserver* observer)
+{
+	(void)observer;
+	if (!newParent)
+		newParent = getParent();
+	if (!newManager)
+		newManager = getSceneManager();
+	CMeshSceneNode* node =
+		new CMeshSceneNode(Mesh, newParent, newManager, getId(), getPosition(), getRotation(), getScale());
+	node->cloneMembers(this, newManager);
+	node->ReadOnlyMaterials = ReadOnlyMaterials;
+	node->Materials = Materials;
+	node->Box = Box;
+	// The parent now holds the node; without one the caller keeps the
+	// creation reference.
+	if (node->getParent())
+		node->drop();
+	return node;
+}
+
+ISceneNode* CEmptySceneNode::clone(ISceneNode* newParent, ISceneManager* newManager, ISceneChangeObserver* observer)
+{
+	(void)observer;
+	if (!newParent)
+		newParent = getParent();
+	if (!newManager)
+		newManager = getSceneManager();
+	CEmptySceneNode* node = new CEmptySceneNode(newParent, newManager, getId());
+	node->cloneMembers(this, newManager);
+	if (node->getParent())
+		node->drop();
+	return node;
+}
+} // namespace orv::scene

@@ -1,0 +1,418 @@
+#include "engine/scene/ISceneNode.h"
+
+#include "engine/core/ILogger.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/ITriangleSelector.h"
+
+namespace orv::scene
+{
+ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
+	const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeObserver* observer)
+	: RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Id(id),
+	  SceneManager(manager)
+{
+	if (parent)
+		parent->addChild(this, observer);
+	updateAbsoluteTransformation();
+}
+
+ISceneNode::~ISceneNode()
+{
+	removeAll();
+	for (u32 i = 0; i < Animators.size(); ++i)
+		Animators[i]->drop();
+	Animators.clear();
+	if (TriangleSelector)
+		TriangleSelector->drop();
+}
+
+void ISceneNode::registerForRendering()
+{
+	if (!Visible)
+		return;
+	// Index loop with an identity check: a child that leaves the list during
+	// its own call does not make the loop skip its successor.
+	for (u32 i = 0; i < Children.size();)
+	{
+		ISceneNode* child = Children[i];
+		child->registerForRendering();
+		if (i < Children.size() && Children[i] == child)
+			++i;
+	}
+}
+
+void ISceneNode::animateTree(u32 timeMs)
+{
+	if (!Visible)
+		return;
+
+	// Keep the node alive for the whole call: an animator (or a script it
+	// runs) may detach it from its parent, which would otherwise destroy it
+	// in the middle of its own traversal.
+	grab();
+
+	for (u32 i = 0; i < Animators.size();)
+	{
+		ISceneNodeAnimator* animator = Animators[i];
+		animator->grab();
+		animator->animate(this, timeMs);
+		if (i < Animators.size() && Animators[i] == animator)
+			++i;
+		animator->drop();
+	}
+
+	updateAbsoluteTransformation();
+
+	for (u32 i = 0; i < Children.size();)
+	{
+		ISceneNode* child = Children[i];
+		child->animateTree(timeMs);
+		if (i < Children.size() && Children[i] == child)
+			++i;
+	}
+
+	drop();
+}
+
+core::aabbox3df ISceneNode::getTransformedBoundingBox() const
+{
+	core::aabbox3df box = getBoundingBox();
+	AbsoluteTransformation.transformBoxEx(box);
+	return box;
+}
+
+core::matrix4 ISceneNode::getRelativeTransformation() const
+{
+	if (RelativeDirty)
+	{
+		RelativeTransformation.makeIdentity();
+		RelativeTransformation.setRotationDegrees(RelativeRotation);
+		RelativeTransformation.setTranslation(RelativeTranslation);
+		if (!RelativeScale.equals(core::vector3df(1.0f, 1.0f, 1.0f)))
+		{
+			core::matrix4 scale;
+			scale.setScale(RelativeScale);
+			RelativeTransformation *= scale;
+		}
+		RelativeDirty = false;
+	}
+	return RelativeTransformation;
+}
+
+bool ISceneNode::isVisibleWithAncestors() const
+{
+	for (const ISceneNode* node = this; node; node = node->Parent)
+		if (!node->isVisible())
+			return false;
+	return true;
+}
+
+bool ISceneNode::isSelfOrAncestor(const ISceneNode* node) const
+{
+	for (const ISceneNode* n = this; n; n = n->Parent)
+		if (n == node)
+			return true;
+	return false;
+}
+
+s32 ISceneNode::findChild(const ISceneNode* child) const
+{
+	for (u32 i = 0; i < Children.size(); ++i)
+		if (Children[i] == child)
+			return static_cast<s32>(i);
+	return -1;
+}
+
+s32 ISceneNode::findAnimator(const ISceneNodeAnimator* animator) const
+{
+	for (u32 i = 0; i < Animators.size(); ++i)
+		if (Animators[i] == animator)
+			return static_cast<s32>(i);
+	return -1;
+}
+
+void ISceneNode::addChild(ISceneNode* child, ISceneChangeObserver* observer)
+{
+	if (!child || child == this)
+		return;
+	if (isSelfOrAncestor(child))
+	{
+		os::Printer::log("Refused to add a scene node below one of its own descendants", child->getName(),
+			ELL_WARNING);
+		return;
+	}
+	if (child->SceneManager != SceneManager)
+		child->setSceneManager(SceneManager);
+
+	child->grab();
+	child->remove(observer);
+	if (observer)
+		observer->onChildChanged(ESCK_CHILD_ADDED, child, this, Children.size());
+	Children.push_back(child);
+	child->Parent = this;
+}
+
+void ISceneNode::insertChild(ISceneNode* child, u32 index, ISceneChangeObserver* observer)
+{
+	if (!child || child == this)
+		return;
+	if (isSelfOrAncestor(child))
+	{
+		os::Printer::log("Refused to add a scene node below one of its own descendants", child->getName(),
+			ELL_WARNING);
+		return;
+	}
+	child->grab();
+	child->remove(observer);
+	if (index == 0 || index > Children.size())
+		index = 0;
+	Children.insert(child, index);
+	child->Parent = this;
+	if (observer)
+		observer->onChildChanged(ESCK_CHILD_ADDED, child, this, index);
+}
+
+bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeObserver* observer)
+{
+	const s32 index = findChild(child);
+	if (index < 0)
+		return false;
+	if (observer)
+		observer->onChildChanged(ESCK_CHILD_REMOVED, child, this, static_cast<u32>(index));
+	child->Parent = nullptr;
+	Children.erase(static_cast<u32>(index));
+	child->drop();
+	return true;
+}
+
+void ISceneNode::removeAll()
+{
+	// Detach the list first: dropping a child may run code that looks at
+	// this node's children.
+	while (!Children.empty())
+	{
+		ISceneNode* child = Children.getLast();
+		Children.erase(Children.size() - 1);
+		child->Parent = nullptr;
+		child->drop();
+	}
+}
+
+void ISceneNode::remove(ISceneChangeObserver* observer)
+{
+	if (Parent)
+		Parent->removeChild(this, observer);
+}
+
+void ISceneNode::addAnimator(ISceneNodeAnimator* animator, ISceneChangeObserver* observer)
+{
+	if (animator)
+		insertAnimator(animator, Animators.size(), observer);
+}
+
+void ISceneNode::insertAnimator(ISceneNodeAnimator* animator, u32 index, ISceneChangeObserver* observer)
+{
+	if (!animator)
+		return;
+	animator->grab();
+	if (index > Animators.size())
+		index = 0;
+	Animators.insert(animator, index);
+	if (observer)
+		observer->onAnimatorChanged(ESCK_ANIMATOR_ADDED, this, animator, index);
+}
+
+void ISceneNode::removeAnimator(ISceneNodeAnimator* animator, ISceneChangeObserver* observer)
+{
+	const s32 index = findAnimator(animator);
+	if (index < 0)
+		return;
+	if (observer)
+		observer->onAnimatorChanged(ESCK_ANIMATOR_REMOVED, this, animator, static_cast<u32>(index));
+	Animators.erase(static_cast<u32>(index));
+	animator->drop();
+}
+
+void ISceneNode::removeAnimators(ISceneChangeObserver* observer)
+{
+	if (observer)
+	{
+		while (!Animators.empty())
+			removeAnimator(Animators[0], observer);
+		return;
+	}
+	while (!Animators.empty())
+	{
+		ISceneNodeAnimator* animator = Animators.getLast();
+		Animators.erase(Animators.size() - 1);
+		animator->drop();
+	}
+}
+
+ISceneNodeAnimator* ISceneNode::findAnimatorOfType(s32 typeCode) const
+{
+	for (u32 i = 0; i < Animators.size(); ++i)
+		if (Animators[i]->typeId() == typeCode)
+			return Animators[i];
+	return nullptr;
+}
+
+void ISceneNode::setScale(const core::vector3df& scale)
+{
+	RelativeScale = scale;
+	RelativeDirty = true;
+}
+
+void ISceneNode::setRotation(const core::vector3df& rotation)
+{
+	RelativeRotation = rotation;
+	RelativeDirty = true;
+}
+
+void ISceneNode::setPosition(const core::vector3df& position)
+{
+	RelativeTranslation = position;
+	RelativeDirty = true;
+}
+
+void ISceneNode::changeScale(const core::vector3df& scale, ISceneChangeObserver* observer)
+{
+	if (scale.equals(RelativeScale))
+		return;
+	if (observer)
+		observer->onTransformChanged(this, ESCM_SCALE, RelativeScale, scale);
+	RelativeScale = scale;
+	RelativeDirty = true;
+}
+
+void ISceneNode::changeRotation(const core::vector3df& rotation, ISceneChangeObserver* observer)
+{
+	if (rotation.equals(RelativeRotation))
+		return;
+	if (observer)
+		observer->onTransformChanged(this, ESCM_ROTATION, RelativeRotation, rotation);
+	RelativeRotation = rotation;
+	RelativeDirty = true;
+}
+
+void ISceneNode::changePosition(const core::vector3df& position, ISceneChangeObserver* observer)
+{
+	if (position.equals(RelativeTranslation))
+		return;
+	if (observer)
+		observer->onTransformChanged(this, ESCM_POSITION, RelativeTranslation, position);
+	RelativeTranslation = position;
+	RelativeDirty = true;
+}
+
+void ISceneNode::setParent(ISceneNode* newParent, ISceneChangeObserver* observer)
+{
+	if (newParent == Parent)
+		return;
+	if (newParent && newParent->isSelfOrAncestor(this))
+	{
+		os::Printer::log("Refused to add a scene node below one of its own descendants", getName(), ELL_WARNING);
+		return;
+	}
+	grab();
+	remove(observer);
+	if (newParent)
+		newParent->addChild(this, observer);
+	drop();
+}
+
+void ISceneNode::setTriangleSelector(ITriangleSelector* selector)
+{
+	if (selector == TriangleSelector)
+		return;
+	if (selector)
+		selector->grab();
+	if (TriangleSelector)
+		TriangleSelector->drop();
+	TriangleSelector = selector;
+}
+
+void ISceneNode::updateAbsoluteTransformation()
+{
+	// A plain product: testing both factors for identity first costs more
+	// than it saves in a scene of transformed nodes.
+	if (Parent)
+		AbsoluteTransformation.setbyproduct_nocheck(Parent->getAbsoluteTransformation(), getRelativeTransformation());
+	else
+		AbsoluteTransformation = getRelativeTransformation();
+}
+
+void ISceneNode::setSceneManager(ISceneManager* manager)
+{
+	SceneManager = manager;
+	for (u32 i = 0; i < Children.size(); ++i)
+		Children[i]->setSceneManager(manager);
+}
+
+void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
+{
+	Name = source->Name;
+	AbsoluteTransformation = source->AbsoluteTransformation;
+	RelativeTranslation = source->RelativeTranslation;
+	RelativeRotation = source->RelativeRotation;
+	RelativeScale = source->RelativeScale;
+	RelativeDirty = true;
+	Id = source->Id;
+	AutomaticCulling = source->AutomaticCulling;
+	Visible = source->Visible;
+	DebugDataVisible = source->DebugDataVisible;
+	IsDebugObject = source->IsDebugObject;
+	SceneManager = newManager ? newManager : source->SceneManager;
+
+	for (u32 i = 0; i < source->Children.size(); ++i)
+		source->Children[i]->clone(this, newManager);
+
+	for (u32 i = 0; i < source->Animators.size(); ++i)
+	{
+		ISceneNodeAnimator* animator = source->Animators[i]->clone(this, SceneManager);
+		if (animator)
+		{
+			addAnimator(animator);
+			animator->drop();
+		}
+	}
+}
+
+void ISceneNode::writeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+	(void)options;
+	if (!out)
+		return;
+	out->addString("Name", Name.c_str());
+	out->addInt("Id", Id);
+	out->addVector3d("Position", getPosition());
+	out->addVector3d("Rotation", getRotation());
+	out->addVector3d("Scale", getScale());
+	out->addBool("Visible", Visible);
+	out->addEnum("AutomaticCulling", static_cast<s32>(AutomaticCulling), AutomaticCullingNames);
+	out->addInt("DebugDataVisible", static_cast<s32>(DebugDataVisible));
+	out->addBool("IsDebugObject", IsDebugObject);
+}
+
+void ISceneNode::readAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+	(void)options;
+	if (!in)
+		return;
+	Name = in->getAttributeAsString("Name");
+	if (in->existsAttribute("Id"))
+		setId(in->getAttributeAsInt("Id"));
+	setPosition(in->getAttributeAsVector3d("Position"));
+	setRotation(in->getAttributeAsVector3d("Rotation"));
+	setScale(in->getAttributeAsVector3d("Scale"));
+	Visible = in->getAttributeAsBool("Visible");
+	const s32 culling = in->getAttributeAsEnumeration("AutomaticCulling", AutomaticCullingNames);
+	// An unknown name leaves the mode as it was.
+	if (culling >= 0)
+		AutomaticCulling = static_cast<u32>(culling);
+	DebugDataVisible = static_cast<u32>(in->getAttributeAsInt("DebugDataVisible"));
+	IsDebugObject = in->getAttributeAsBool("IsDebugObject");
+	updateAbsoluteTransformation();
+}
+} // namespace orv::scene

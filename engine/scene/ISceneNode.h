@@ -1,0 +1,181 @@
+// The scene node base: name, id, local transform (position, rotation in
+// degrees, scale), the cached absolute transformation, visibility, culling
+// mode, children, animators and an optional triangle selector.
+//
+// A node holds one reference on each child and each animator; the parent
+// pointer does not own. The relative transformation is cached and rebuilt
+// only after position, rotation or scale changed, so that a steady frame
+// costs one matrix product per node.
+#pragma once
+
+#include "engine/core/aabbox3d.h"
+#include "engine/core/matrix4.h"
+#include "engine/core/orvArray.h"
+#include "engine/core/orvString.h"
+#include "engine/scene/ESceneNodeTypes.h"
+#include "engine/scene/IAttributeExchangingObject.h"
+#include "engine/scene/ISceneChangeObserver.h"
+
+namespace orv::video
+{
+class SMaterial;
+}
+
+namespace orv::scene
+{
+class ISceneManager;
+class ISceneNodeAnimator;
+class ITriangleSelector;
+
+class ISceneNode : public virtual io::IAttributeExchangingObject
+{
+public:
+	ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1,
+		const core::vector3df& position = core::vector3df(0, 0, 0),
+		const core::vector3df& rotation = core::vector3df(0, 0, 0),
+		const core::vector3df& scale = core::vector3df(1, 1, 1), ISceneChangeObserver* observer = nullptr);
+	~ISceneNode() override;
+
+	//! Registers the node for the render passes it draws in; the base only
+	//! visits the children, and only when the node is visible.
+	virtual void registerForRendering();
+	//! Runs the animators, updates the absolute transformation and recurses.
+	//! An invisible node freezes with its whole subtree.
+	virtual void animateTree(u32 timeMs);
+	//! Draws the node in the pass the scene manager is drawing.
+	virtual void render() = 0;
+
+	virtual const c8* getName() const { return Name.c_str(); }
+	virtual void setName(const core::stringc& name) { Name = name; }
+	virtual void setName(const c8* name) { Name = name ? name : ""; }
+
+	//! Local-space box.
+	virtual const core::aabbox3df& getBoundingBox() const = 0;
+	//! The local box transformed by the absolute transformation.
+	virtual core::aabbox3df getTransformedBoundingBox() const;
+	virtual const core::matrix4& getAbsoluteTransformation() const { return AbsoluteTransformation; }
+	//! Rotation (degrees), then translation, with the scale applied first.
+	virtual core::matrix4 getRelativeTransformation() const;
+
+	virtual bool isVisible() const { return Visible; }
+	//! True when this node and all its ancestors are visible.
+	virtual bool isVisibleWithAncestors() const;
+	virtual void setVisible(bool visible) { Visible = visible; }
+
+	virtual s32 getId() const { return Id; }
+	virtual void setId(s32 id) { Id = id; }
+
+	//! Appends child, taking it from its old parent. Null, the node itself and
+	//! any ancestor of the node are refused: a cycle would make the tree
+	//! unreachable and every traversal endless.
+	virtual void addChild(ISceneNode* child, ISceneChangeObserver* observer = nullptr);
+	//! Puts child at index (first when index is 0 or beyond the end).
+	virtual void insertChild(ISceneNode* child, u32 index, ISceneChangeObserver* observer = nullptr);
+	//! False when child is not a child of this node.
+	virtual bool removeChild(ISceneNode* child, ISceneChangeObserver* observer = nullptr);
+	//! Drops every child without notification.
+	virtual void removeAll();
+	//! Detaches the node from its parent.
+	virtual void remove(ISceneChangeObserver* observer = nullptr);
+
+	virtual void addAnimator(ISceneNodeAnimator* animator, ISceneChangeObserver* observer = nullptr);
+	virtual void insertAnimator(ISceneNodeAnimator* animator, u32 index, ISceneChangeObserver* observer = nullptr);
+	virtual void removeAnimator(ISceneNodeAnimator* animator, ISceneChangeObserver* observer = nullptr);
+	virtual void removeAnimators(ISceneChangeObserver* observer = nullptr);
+	//! First animator whose typeId is typeCode, or null.
+	virtual ISceneNodeAnimator* findAnimatorOfType(s32 typeCode) const;
+
+	virtual video::SMaterial* getMaterial(u32 index)
+	{
+		(void)index;
+		return nullptr;
+	}
+	virtual u32 getMaterialCount() const { return 0; }
+
+	virtual const core::vector3df& getScale() const { return RelativeScale; }
+	virtual void setScale(const core::vector3df& scale);
+	//! Stores and notifies only when the value really changes.
+	virtual void changeScale(const core::vector3df& scale, ISceneChangeObserver* observer = nullptr);
+	virtual const core::vector3df& getRotation() const { return RelativeRotation; }
+	virtual void setRotation(const core::vector3df& rotation);
+	virtual void changeRotation(const core::vector3df& rotation, ISceneChangeObserver* observer = nullptr);
+	virtual const core::vector3df& getPosition() const { return RelativeTranslation; }
+	virtual void setPosition(const core::vector3df& position);
+	virtual void changePosition(const core::vector3df& position, ISceneChangeObserver* observer = nullptr);
+	virtual core::vector3df getAbsolutePosition() const { return AbsoluteTransformation.getTranslation(); }
+
+	virtual void setDebugDataVisible(u32 bits) { DebugDataVisible = bits; }
+
+	//! Moves the node under newParent (null detaches it).
+	virtual void setParent(ISceneNode* newParent, ISceneChangeObserver* observer = nullptr);
+
+	virtual ITriangleSelector* getTriangleSelector() const { return TriangleSelector; }
+	virtual void setTriangleSelector(ITriangleSelector* selector);
+
+	//! Parent's absolute × relative, or relative for a root.
+	virtual void updateAbsoluteTransformation();
+
+	virtual u32 getType() const { return ESNT_UNKNOWN; }
+
+	//! A copy under newParent in newManager (null: the same ones), with the
+	//! creation reference already released; null when the type cannot be
+	//! copied.
+	virtual ISceneNode* clone(ISceneNode* newParent = nullptr, ISceneManager* newManager = nullptr,
+		ISceneChangeObserver* observer = nullptr)
+	{
+		(void)newParent;
+		(void)newManager;
+		(void)observer;
+		return nullptr;
+	}
+
+	void writeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void readAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
+
+	ISceneNode* getParent() const { return Parent; }
+	const core::array<ISceneNode*>& getChildren() const { return Children; }
+	const core::array<ISceneNodeAnimator*>& getAnimators() const { return Animators; }
+	u32 getAutomaticCulling() const { return AutomaticCulling; }
+	void setAutomaticCulling(u32 mode) { AutomaticCulling = mode; }
+	u32 getDebugDataVisible() const { return DebugDataVisible; }
+	bool isDebugObject() const { return IsDebugObject; }
+	void setIsDebugObject(bool flag) { IsDebugObject = flag; }
+	ISceneManager* getSceneManager() const { return SceneManager; }
+	//! Sets the manager on this node and on all its descendants.
+	void setSceneManager(ISceneManager* manager);
+
+	//! True when node is this node or one of its ancestors.
+	bool isSelfOrAncestor(const ISceneNode* node) const;
+
+protected:
+	//! Copies the base members of source and clones its children and
+	//! animators onto this node; node types call it from clone.
+	void cloneMembers(ISceneNode* source, ISceneManager* newManager);
+
+	core::stringc Name;
+	core::matrix4 AbsoluteTransformation;
+
+private:
+	//! Index of child in Children, or -1.
+	s32 findChild(const ISceneNode* child) const;
+	s32 findAnimator(const ISceneNodeAnimator* animator) const;
+
+	core::vector3df RelativeTranslation;
+	core::vector3df RelativeRotation;
+	core::vector3df RelativeScale;
+	//! Cache of getRelativeTransformation, valid while RelativeDirty is false.
+	mutable core::matrix4 RelativeTransformation;
+	mutable bool RelativeDirty = true;
+
+	ISceneNode* Parent = nullptr;
+	core::array<ISceneNode*> Children;
+	core::array<ISceneNodeAnimator*> Animators;
+	s32 Id;
+	ISceneManager* SceneManager;
+	ITriangleSelector* TriangleSelector = nullptr;
+	u32 AutomaticCulling = EAC_BOX;
+	bool Visible = true;
+	u32 DebugDataVisible = 0;
+	bool IsDebugObject = false;
+};
+} // namespace orv::scene

@@ -1,0 +1,379 @@
+// The node base: transforms, parenting, animators, visibility, attributes and
+// cloning.
+#include <cmath>
+
+#include "SceneTestSupport.h"
+#include "engine/io/CAttributes.h"
+#include "engine/scene/CMeshSceneNode.h"
+
+using namespace orv;
+using namespace orv::scene;
+using namespace orv::scene::test;
+
+namespace
+{
+//! The relative transformation written out from the rotation rule
+//! (x, y, z Euler angles in degrees) with the scale applied first.
+core::matrix4 expectedRelative(const core::vector3df& p, const core::vector3df& r, const core::vector3df& s)
+{
+	const double k = 0.017453292;
+	const double cr = std::cos(r.X * k), sr = std::sin(r.X * k);
+	const double cp = std::cos(r.Y * k), sp = std::sin(r.Y * k);
+	const double cy = std::cos(r.Z * k), sy = std::sin(r.Z * k);
+	const double rot[9] = {cp * cy, cp * sy, -sp, sr * sp * cy - cr * sy, sr * sp * sy + cr * cy, sr * cp,
+		cr * sp * cy + sr * sy, cr * sp * sy - sr * cy, cr * cp};
+	const float scale[3] = {s.X, s.Y, s.Z};
+	core::matrix4 m;
+	for (int col = 0; col < 3; ++col)
+		for (int row = 0; row < 3; ++row)
+			m[col * 4 + row] = (float)(rot[col * 3 + row] * scale[col]);
+	m[12] = p.X;
+	m[13] = p.Y;
+	m[14] = p.Z;
+	return m;
+}
+
+void expectMatrixNear(const core::matrix4& a, const core::matrix4& b, float tolerance = 1e-5f)
+{
+	for (u32 i = 0; i < 16; ++i)
+		EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
+}
+
+struct TransformCase
+{
+	core::vector3df Position, Rotation, Scale;
+};
+} // namespace
+
+using SceneNodeTest = SceneFixture;
+
+TEST_F(SceneNodeTest, RelativeAndAbsoluteTransformationsFollowTheRotationRule)
+{
+	const TransformCase cases[] = {
+		{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+		{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}},
+		{{0, 0, 0}, {90, 0, 0}, {1, 1, 1}},
+		{{0, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+		{{0, 0, 0}, {0, 0, 90}, {1, 1, 1}},
+		{{-4, 5, 0.5f}, {30, 45, 60}, {1, 1, 1}},
+		{{1, 1, 1}, {10, -20, 300}, {2, 3, 0.5f}},
+		{{0, 0, 0}, {0, 0, 0}, {1, 1, 1.0000005f}},
+	};
+	TestNode* parent = addNode("parent");
+	TestNode* child = addNode("child", ESNRP_SOLID, parent);
+	for (const TransformCase& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "rotation " << c.Rotation.X << "," << c.Rotation.Y << "," << c.Rotation.Z);
+		child->setPosition(c.Position);
+		child->setRotation(c.Rotation);
+		child->setScale(c.Scale);
+		expectMatrixNear(child->getRelativeTransformation(), expectedRelative(c.Position, c.Rotation, c.Scale));
+
+		parent->setPosition({10, 0, 0});
+		parent->setRotation({0, 90, 0});
+		Manager->animateTree(0);
+		const core::matrix4 expected =
+			expectedRelative({10, 0, 0}, {0, 90, 0}, {1, 1, 1}) * expectedRelative(c.Position, c.Rotation, c.Scale);
+		expectMatrixNear(child->getAbsoluteTransformation(), expected);
+	}
+	// A point on the child's +z axis ends up on the parent's rotated axis:
+	// rotation (0,90,0) turns +z into +x.
+	child->setPosition({0, 0, 1});
+	child->setRotation({0, 0, 0});
+	child->setScale({1, 1, 1});
+	Manager->animateTree(0);
+	const core::vector3df p = child->getAbsolutePosition();
+	EXPECT_NEAR(p.X, 11.0f, 1e-5f);
+	EXPECT_NEAR(p.Z, 0.0f, 1e-5f);
+}
+
+TEST_F(SceneNodeTest, ParentingRefusesCyclesAndKeepsTheTreeIntact)
+{
+	CapturingLogger log;
+	TestNode* a = addNode("a");
+	TestNode* b = addNode("b", ESNRP_SOLID, a);
+	TestNode* c = addNode("c", ESNRP_SOLID, b);
+
+	a->setParent(c);
+	EXPECT_EQ(a->getParent(), Manager);
+	c->addChild(a);
+	EXPECT_EQ(a->getParent(), Manager);
+	b->insertChild(a, 0);
+	EXPECT_EQ(a->getParent(), Manager);
+	a->addChild(a);
+	EXPECT_EQ(a->getChildren().size(), 1u);
+	EXPECT_TRUE(log.has("descendants", ELL_WARNING));
+
+	// Moving a node into another branch is fine and keeps it alive.
+	c->setParent(Manager);
+	EXPECT_EQ(c->getParent(), Manager);
+	EXPECT_TRUE(b->getChildren().empty());
+	Manager->animateTree(0);
+}
+
+TEST_F(SceneNodeTest, InsertChildPositions)
+{
+	struct Case
+	{
+		u32 Index;
+		std::vector<std::string> Order;
+	};
+	const Case cases[] = {
+		{0, {"x", "a", "b", "c"}},
+		{1, {"a", "x", "b", "c"}},
+		{3, {"a", "b", "c", "x"}},
+		{8, {"x", "a", "b", "c"}},
+	};
+	for (const Case& c : cases)
+	{
+		TestNode* parent = addNode("parent");
+		addNode("a", ESNRP_SOLID, parent);
+		addNode("b", ESNRP_SOLID, parent);
+		addNode("c", ESNRP_SOLID, parent);
+		TestNode* x = addNode("x");
+		parent->insertChild(x, c.Index);
+		std::vector<std::string> order;
+		for (ISceneNode* n : parent->getChildren())
+			order.push_back(n->getName());
+		EXPECT_EQ(order, c.Order) << "index " << c.Index;
+		EXPECT_EQ(x->getParent(), parent);
+		Manager->removeAll();
+	}
+}
+
+TEST_F(SceneNodeTest, RemoveChildOfAStrangerAndNullArguments)
+{
+	TestNode* a = addNode("a");
+	TestNode* b = addNode("b");
+	EXPECT_FALSE(a->removeChild(b));
+	a->addChild(nullptr);
+	a->insertChild(nullptr, 0);
+	a->addAnimator(nullptr);
+	a->insertAnimator(nullptr, 0);
+	EXPECT_TRUE(a->getChildren().empty());
+	EXPECT_TRUE(a->getAnimators().empty());
+	EXPECT_TRUE(Manager->removeChild(b));
+	EXPECT_EQ(Manager->getChildren().size(), 1u);
+}
+
+namespace
+{
+struct RecordingObserver : ISceneChangeObserver
+{
+	std::vector<std::string> Events;
+	void onChildChanged(E_SCENE_CHANGE_KIND kind, ISceneNode* child, ISceneNode* parent, u32 index) override
+	{
+		Events.push_back(std::to_string(kind) + " " + child->getName() + " in " + parent->getName() + " at " +
+			std::to_string(index));
+	}
+	void onAnimatorChanged(E_SCENE_CHANGE_KIND kind, ISceneNode* node, ISceneNodeAnimator*, u32 index) override
+	{
+		Events.push_back(std::to_string(kind) + " animator of " + node->getName() + " at " + std::to_string(index));
+	}
+	void onTransformChanged(ISceneNode* node, E_SCENE_CHANGE_MEMBER member, const core::vector3df& oldValue,
+		const core::vector3df& newValue) override
+	{
+		Events.push_back(std::string(node->getName()) + " member " + std::to_string(member) + " " +
+			std::to_string(oldValue.X) + "->" + std::to_string(newValue.X));
+	}
+};
+} // namespace
+
+TEST_F(SceneNodeTest, ObserverHearsStructuralChangesAndRealTransformChangesOnly)
+{
+	RecordingObserver observer;
+	Manager->setName("root");
+	TestNode* a = addNode("a");
+	TestNode* b = addNode("b");
+	a->addChild(b, &observer);
+	FunctionAnimator* animator = new FunctionAnimator();
+	b->addAnimator(animator, &observer);
+	b->removeAnimators(&observer);
+	animator->drop();
+	b->changePosition({0, 0, 0.0000005f}, &observer); // equal within 0.000001
+	b->changePosition({2, 0, 0}, &observer);
+	b->changeRotation({3, 0, 0}, &observer);
+	b->changeScale({1, 1, 1}, &observer);
+	b->remove(&observer);
+
+	const std::vector<std::string> expected = {"2 b in root at 1", "1 b in a at 0", "3 animator of b at 0",
+		"4 animator of b at 0", "b member 0 0.000000->2.000000", "b member 1 0.000000->3.000000", "2 b in a at 0"};
+	EXPECT_EQ(observer.Events, expected);
+}
+
+TEST_F(SceneNodeTest, InvisibleSubtreesAreFrozenAndNotRegistered)
+{
+	TestNode* group = addNode("group", ESNRP_NONE);
+	TestNode* child = addNode("child", ESNRP_SOLID, group);
+	TestNode* grandChild = addNode("grandChild", ESNRP_SOLID, child);
+	int animated = 0;
+	FunctionAnimator* animator = new FunctionAnimator();
+	animator->OnAnimate = [&](ISceneNode*, u32) { ++animated; };
+	grandChild->addAnimator(animator);
+	animator->drop();
+
+	group->setVisible(false);
+	grandChild->setPosition({5, 0, 0});
+	Manager->drawScene();
+	EXPECT_EQ(animated, 0);
+	EXPECT_TRUE(Trace.empty());
+	EXPECT_FALSE(grandChild->isVisibleWithAncestors());
+	EXPECT_TRUE(grandChild->isVisible());
+	EXPECT_EQ(grandChild->getAbsolutePosition().X, 0.0f);
+
+	group->setVisible(true);
+	Manager->drawScene();
+	EXPECT_EQ(animated, 1);
+	EXPECT_EQ(Trace, (std::vector<std::string>{"child@4", "grandChild@4"}));
+	EXPECT_EQ(grandChild->getAbsolutePosition().X, 5.0f);
+}
+
+TEST_F(SceneNodeTest, AnimatorsMayRemoveThemselvesOrTheirNodeDuringAnimation)
+{
+	TestNode* parent = addNode("parent");
+	TestNode* doomed = addNode("doomed", ESNRP_SOLID, parent);
+	TestNode* sibling = addNode("sibling", ESNRP_SOLID, parent);
+	std::vector<std::string> calls;
+
+	FunctionAnimator* once = new FunctionAnimator();
+	once->OnAnimate = [&](ISceneNode* node, u32) {
+		calls.push_back("once");
+		node->removeAnimator(once);
+	};
+	FunctionAnimator* after = new FunctionAnimator();
+	after->OnAnimate = [&](ISceneNode*, u32) { calls.push_back("after"); };
+	FunctionAnimator* killer = new FunctionAnimator();
+	// Detaching drops the parent's reference, the last one outside the
+	// traversal: the node must survive its own animation.
+	killer->OnAnimate = [&](ISceneNode* node, u32) {
+		calls.push_back("killer");
+		node->remove();
+	};
+	doomed->addAnimator(once);
+	doomed->addAnimator(after);
+	doomed->addAnimator(killer);
+	addNode("grandChild", ESNRP_SOLID, doomed);
+	once->drop();
+	after->drop();
+	killer->drop();
+
+	FunctionAnimator* siblingAnimator = new FunctionAnimator();
+	siblingAnimator->OnAnimate = [&](ISceneNode*, u32) { calls.push_back("sibling"); };
+	sibling->addAnimator(siblingAnimator);
+	siblingAnimator->drop();
+
+	Manager->drawScene();
+	EXPECT_EQ(calls, (std::vector<std::string>{"once", "after", "killer", "sibling"}));
+	EXPECT_EQ(parent->getChildren().size(), 1u);
+	Manager->drawScene();
+	EXPECT_EQ(calls.size(), 5u);
+}
+
+TEST_F(SceneNodeTest, AnimatorListOperations)
+{
+	TestNode* node = addNode("node");
+	FunctionAnimator* a = new FunctionAnimator();
+	FunctionAnimator* b = new FunctionAnimator();
+	FunctionAnimator* c = new FunctionAnimator();
+	b->Type = 105;
+	node->addAnimator(a);
+	node->insertAnimator(b, 0);
+	node->insertAnimator(c, 1);
+	ASSERT_EQ(node->getAnimators().size(), 3u);
+	EXPECT_EQ(node->getAnimators()[0], b);
+	EXPECT_EQ(node->getAnimators()[1], c);
+	EXPECT_EQ(node->getAnimators()[2], a);
+	EXPECT_EQ(node->findAnimatorOfType(105), b);
+	EXPECT_EQ(node->findAnimatorOfType(7), nullptr);
+	node->removeAnimator(c);
+	EXPECT_EQ(c->getReferenceCount(), 1);
+	node->removeAnimators();
+	EXPECT_TRUE(node->getAnimators().empty());
+	EXPECT_EQ(a->getReferenceCount(), 1);
+	a->drop();
+	b->drop();
+	c->drop();
+}
+
+TEST_F(SceneNodeTest, AttributesRoundTripAndReadUpdatesTheTransformation)
+{
+	TestNode* source = addNode("source");
+	source->setId(42);
+	source->setPosition({1, 2, 3});
+	source->setRotation({0, 90, 0});
+	source->setScale({2, 2, 2});
+	source->setVisible(false);
+	source->setAutomaticCulling(EAC_FRUSTUM_BOX);
+	source->setDebugDataVisible(5);
+	source->setIsDebugObject(true);
+
+	io::CAttributes* attributes = new io::CAttributes();
+	source->writeAttributes(attributes);
+	const char* names[] = {"Name", "Id", "Position", "Rotation", "Scale", "Visible", "AutomaticCulling",
+		"DebugDataVisible", "IsDebugObject"};
+	ASSERT_EQ(attributes->getAttributeCount(), 9u);
+	for (u32 i = 0; i < 9; ++i)
+		EXPECT_STREQ(attributes->getAttributeName(static_cast<s32>(i)), names[i]);
+	EXPECT_STREQ(attributes->getAttributeAsEnumeration("AutomaticCulling"), "frustum_box");
+
+	TestNode* target = addNode("target");
+	target->setId(7);
+	target->readAttributes(attributes);
+	EXPECT_STREQ(target->getName(), "source");
+	EXPECT_EQ(target->getId(), 42);
+	EXPECT_EQ(target->getAutomaticCulling(), (u32)EAC_FRUSTUM_BOX);
+	EXPECT_FALSE(target->isVisible());
+	EXPECT_EQ(target->getDebugDataVisible(), 5u);
+	EXPECT_TRUE(target->isDebugObject());
+	expectMatrixNear(target->getAbsoluteTransformation(), expectedRelative({1, 2, 3}, {0, 90, 0}, {2, 2, 2}));
+
+	// Without "Id" the id stays.
+	io::CAttributes* noId = new io::CAttributes();
+	noId->addString("Name", "n");
+	target->readAttributes(noId);
+	EXPECT_EQ(target->getId(), 42);
+	noId->drop();
+	attributes->drop();
+}
+
+TEST_F(SceneNodeTest, CloneCopiesMembersChildrenAndAnimators)
+{
+	ISceneNode* group = Manager->addEmptySceneNode(nullptr, 3);
+	group->setName("group");
+	group->setPosition({4, 0, 0});
+	group->setAutomaticCulling(EAC_OFF);
+	Manager->addEmptySceneNode(group, 4)->setName("inner");
+	FunctionAnimator* animator = new FunctionAnimator();
+	animator->Type = 101;
+	group->addAnimator(animator);
+	animator->drop();
+
+	ISceneNode* copy = group->clone();
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(copy->getParent(), Manager);
+	EXPECT_STREQ(copy->getName(), "group");
+	EXPECT_EQ(copy->getId(), 3);
+	EXPECT_EQ(copy->getPosition().X, 4.0f);
+	EXPECT_EQ(copy->getAutomaticCulling(), (u32)EAC_OFF);
+	ASSERT_EQ(copy->getChildren().size(), 1u);
+	EXPECT_STREQ(copy->getChildren()[0]->getName(), "inner");
+	EXPECT_NE(copy->getChildren()[0], group->getChildren()[0]);
+	ASSERT_EQ(copy->getAnimators().size(), 1u);
+	EXPECT_NE(copy->getAnimators()[0], group->getAnimators()[0]);
+	EXPECT_EQ(copy->getAnimators()[0]->typeId(), 101);
+
+	// The base node type cannot be copied.
+	EXPECT_EQ(addNode("plain")->clone(), nullptr);
+}
+
+TEST_F(SceneNodeTest, SetSceneManagerReachesTheWholeSubtree)
+{
+	ISceneManager* other = Manager->createSiblingManager();
+	TestNode* a = addNode("a");
+	TestNode* b = addNode("b", ESNRP_SOLID, a);
+	other->getRoot()->addChild(a);
+	EXPECT_EQ(a->getSceneManager(), other);
+	EXPECT_EQ(b->getSceneManager(), other);
+	EXPECT_TRUE(Manager->getChildren().empty());
+	other->drop();
+}
