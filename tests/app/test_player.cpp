@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "app/CPlayer.h"
+#include "engine/device/IMessageBox.h"
+#include "engine/device/OrvaneDevice.h"
 #include "tools/docwriter/CKelvDocumentWriter.h"
 
 using namespace orv;
@@ -52,14 +55,25 @@ std::vector<u8> makeExecutable(const std::vector<u8>& doc, SPlayerTrailer t)
 	exe.insert(exe.end(), trailer, trailer + PLAYER_TRAILER_SIZE);
 	return exe;
 }
+//! A trailer for a device without a window (the null driver).
+SPlayerTrailer nullDriverTrailer()
+{
+	SPlayerTrailer t;
+	t.driverType = 0;
+	return t;
+}
+
+bool haveDisplay()
+{
+	return std::getenv("DISPLAY") != nullptr;
+}
 } // namespace
 
 TEST(Player, ReadsItsTrailerAndDocumentAndQueuesTheEmbeddedScripts)
 {
-	SPlayerTrailer t;
+	SPlayerTrailer t = nullDriverTrailer();
 	t.width = 800;
 	t.height = 600;
-	t.driverType = 5;
 	const std::string path = tempPath("published");
 	writeFile(path, makeExecutable(makeDocument(), t));
 
@@ -87,6 +101,9 @@ TEST(Player, ReadsItsTrailerAndDocumentAndQueuesTheEmbeddedScripts)
 		ASSERT_EQ(doc->read(magic, 4), 4);
 		EXPECT_EQ(std::string(magic, 4), "kelv");
 	}
+	// A device without a window runs until it is closed.
+	ASSERT_NE(player.getDevice(), nullptr);
+	player.getDevice()->closeDevice();
 	player.run();
 }
 
@@ -101,6 +118,8 @@ TEST(Player, WithoutAValidTrailerUsesTheDefaultsAndLoadsNothing)
 	    {"short", std::vector<u8>(100, 1)},
 	    {"no_magic", std::vector<u8>(5000, 0x76)},
 	};
+	if (!haveDisplay())
+		GTEST_SKIP() << "without a trailer the player opens a window";
 	// A trailer whose document lies past the end of the file is refused too.
 	SPlayerTrailer lying;
 	std::vector<u8> exe = makeExecutable(makeDocument(), lying);
@@ -113,6 +132,8 @@ TEST(Player, WithoutAValidTrailerUsesTheDefaultsAndLoadsNothing)
 		EXPECT_FALSE(player.getTrailer().present()) << c.name;
 		EXPECT_EQ(player.getTrailer().width, 640);
 		EXPECT_EQ(player.getTrailer().driverType, 4);
+		ASSERT_NE(player.getDevice(), nullptr) << "the defaults still give a window";
+		EXPECT_EQ(player.getClearColor(), 0xFF000000u) << "no scene: opaque black";
 		EXPECT_EQ(player.getDocumentLoadResult(), -1);
 		EXPECT_EQ(player.openEmbeddedDocument(), nullptr);
 	}
@@ -127,7 +148,7 @@ TEST(Player, WithoutAValidTrailerUsesTheDefaultsAndLoadsNothing)
 TEST(Player, ScriptFileReplacesTheDocumentScriptUnlessEmptyOrMissing)
 {
 	const std::string exe = tempPath("scripted");
-	writeFile(exe, makeExecutable(makeDocument(), SPlayerTrailer()));
+	writeFile(exe, makeExecutable(makeDocument(), nullDriverTrailer()));
 	const std::string script = tempPath("override.js");
 	writeFile(script, {'x', '\r', '\n', 'y', 0, 'z'});
 	const std::string empty = tempPath("empty.js");
@@ -148,8 +169,137 @@ TEST(Player, ScriptFileReplacesTheDocumentScriptUnlessEmptyOrMissing)
 		EXPECT_TRUE(player.getDocumentScript().empty());
 		EXPECT_EQ(player.getStartupScripts().size(), 2u);
 	}
-	// Without any document a script file still runs.
+	// Without any document a script file still runs (in a window).
+	if (!haveDisplay())
+		return;
 	s.scriptPath = script;
 	CPlayer bare(s, "");
 	EXPECT_EQ(bare.getStartupScripts().size(), 1u);
+}
+
+namespace
+{
+struct RecordingMessageBox : IMessageBox
+{
+	std::vector<std::string> texts;
+	EMESSAGE_BOX_ANSWER show(const c8* text, const c8*, EMESSAGE_BOX_BUTTONS, EMESSAGE_BOX_ICON) override
+	{
+		texts.push_back(text);
+		return EMBA_OK;
+	}
+};
+
+SEvent keyEvent(s32 key, bool down)
+{
+	SEvent e;
+	e.EventType = EET_KEY_INPUT_EVENT;
+	e.KeyInput.Char = 0;
+	e.KeyInput.Key = key;
+	e.KeyInput.PressedDown = down;
+	e.KeyInput.Shift = false;
+	e.KeyInput.Control = false;
+	return e;
+}
+} // namespace
+
+TEST(PlayerRuntime, DeviceFallsBackToOpenGLOrShowsTheFailureBox)
+{
+	if (!haveDisplay())
+		GTEST_SKIP() << "needs a display";
+	// The trailer asks for a renderer this platform lacks: the attempts end
+	// on OpenGL, windowed as asked.
+	SPlayerTrailer t;
+	t.driverType = 4;
+	t.width = 320;
+	t.height = 200;
+	const std::string exe = tempPath("d3d9");
+	writeFile(exe, makeExecutable(makeDocument(), t));
+	Ref<RecordingMessageBox> box = Ref<RecordingMessageBox>::adopt(new RecordingMessageBox());
+	{
+		CPlayer player(SStartupSwitches(), exe, box.get());
+		ASSERT_NE(player.getDevice(), nullptr);
+		EXPECT_EQ(player.getDeviceParameters().DriverType, video::EDT_OPENGL);
+		EXPECT_EQ(player.getDeviceParameters().WindowWidth, 320);
+		EXPECT_EQ(player.getWindowTitle(), "") << "no document title, not testing";
+		EXPECT_TRUE(box->texts.empty());
+	}
+
+	// No usable video system: every attempt fails, the box says so and the
+	// frame loop returns at once.
+	::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+	{
+		CPlayer player(SStartupSwitches(), exe, box.get());
+		EXPECT_EQ(player.getDevice(), nullptr);
+		player.run();
+	}
+	::unsetenv("SDL_VIDEODRIVER");
+	ASSERT_EQ(box->texts.size(), 1u);
+	EXPECT_EQ(box->texts[0],
+	          "Could not create device.\nUpdating your 3D drivers or using different settings might help.");
+}
+
+TEST(PlayerRuntime, TestingModeEscapeConsoleAndTitle)
+{
+	SStartupSwitches debug;
+	debug.debug = true;
+	const std::string exe = tempPath("debug");
+	writeFile(exe, makeExecutable(makeDocument(), nullDriverTrailer()));
+	CPlayer player(debug, exe);
+	ASSERT_NE(player.getDevice(), nullptr);
+	EXPECT_TRUE(player.isTestingMode());
+	EXPECT_EQ(player.getWindowTitle(), " - Testing. Press ESCAPE to close");
+
+	// Escape, pressed or released, closes the player in testing mode.
+	EXPECT_TRUE(player.OnEvent(keyEvent(27, false)));
+	EXPECT_FALSE(player.getDevice()->run());
+
+	// Console: only with "-debug"; duplicates of the last 10 lines dropped
+	// unless always; at most 31 lines kept.
+	const u32 before = player.getConsoleLines().size();
+	player.printToConsole("hello");
+	player.printToConsole("hello");
+	player.printToConsole("");
+	EXPECT_EQ(player.getConsoleLines().size(), before + 1);
+	player.printToConsole("hello", true);
+	EXPECT_EQ(player.getConsoleLines().size(), before + 2);
+	for (int i = 0; i < 50; ++i)
+		player.printToConsole("line " + std::to_string(i));
+	EXPECT_EQ(player.getConsoleLines().size(), 31u);
+	EXPECT_EQ(player.getConsoleLines().getLast(), "line 49");
+	EXPECT_TRUE(player.isConsoleVisible());
+
+	player.setDocumentTitle("Demo");
+	player.setTestingMode(false);
+	EXPECT_EQ(player.getWindowTitle(), "Demo");
+	player.setShowFrameRate(true);
+	player.updateWindowTitle(false);
+	EXPECT_EQ(player.getWindowTitle().rfind("Demo - FPS:", 0), 0u);
+
+	// Log events go to the console and are absorbed.
+	SEvent log;
+	log.EventType = EET_LOG_TEXT_EVENT;
+	log.LogEvent.Text = "a log line";
+	log.LogEvent.Level = ELL_WARNING;
+	EXPECT_TRUE(player.OnEvent(log));
+	EXPECT_EQ(player.getConsoleLines().getLast(), "a log line");
+
+	// Without testing mode Escape goes to the active scene like any key.
+	player.getDevice()->run();
+	EXPECT_FALSE(player.OnEvent(keyEvent(27, true)));
+	EXPECT_TRUE(player.getDevice()->run());
+
+	SStartupSwitches quiet;
+	CPlayer silent(quiet, exe);
+	silent.printToConsole("nobody sees this");
+	EXPECT_TRUE(silent.getConsoleLines().empty());
+}
+
+TEST(PlayerRuntime, LoadingTextDropsTheProgressMarker)
+{
+	SPlayerTrailer t = nullDriverTrailer();
+	t.loadingText = "Loading $PROGRESS$... $PROGRESS$done";
+	const std::string exe = tempPath("loading");
+	writeFile(exe, makeExecutable(makeDocument(), t));
+	CPlayer player(SStartupSwitches(), exe);
+	EXPECT_EQ(player.getLoadingText(), "Loading ... done");
 }
