@@ -132,31 +132,10 @@ COpenGLNormalMapRenderer::COpenGLNormalMapRenderer(COpenGLDriver* driver, s32& o
 	IMaterialRenderer* baseMaterial, COpenGLNormalMapRenderer* shared)
 	: COpenGLShaderMaterialRenderer(driver, nullptr, baseMaterial)
 {
-	const bool programsSupported = Driver->queryFeature(EVDF_ARB_VERTEX_PROGRAM_1) &&
-		Driver->queryFeature(EVDF_ARB_FRAGMENT_PROGRAM_1);
-	if (programsSupported)
-	{
-		if (shared && (shared->VertexShader || shared->PixelShader))
-		{
-			VertexShader = shared->VertexShader;
-			PixelShader = shared->PixelShader;
-			SharesPrograms = true;
-		}
-		else
-			init(NormalMapVertexProgram, NormalMapPixelProgram);
-	}
+	initLightingPrograms(shared, NormalMapVertexProgram, NormalMapPixelProgram);
 	outMaterialTypeNr = registerRenderer();
 }
 
-COpenGLNormalMapRenderer::~COpenGLNormalMapRenderer()
-{
-	// The renderer that compiled the programs deletes them.
-	if (SharesPrograms)
-	{
-		VertexShader = 0;
-		PixelShader = 0;
-	}
-}
 
 bool COpenGLNormalMapRenderer::OnRender(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType)
 {
@@ -168,6 +147,6 @@ bool COpenGLNormalMapRenderer::OnRender(IMaterialRendererServices* services, E_V
 
 s32 COpenGLNormalMapRenderer::getRenderCapability() const
 {
-	return (VertexShader && PixelShader) ? 0 : 1;
+	return getProgramRenderCapability();
 }
 } // namespace orv::video

@@ -16,7 +16,6 @@ public:
 	//! given, is an earlier normal-map renderer whose programs are reused.
 	COpenGLNormalMapRenderer(COpenGLDriver* driver, s32& outMaterialTypeNr, IMaterialRenderer* baseMaterial,
 		COpenGLNormalMapRenderer* shared);
-	~COpenGLNormalMapRenderer() override;
 
 	bool OnRender(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType) override;
 	s32 getRenderCapability() const override;
@@ -24,8 +23,6 @@ public:
 	//! Light slots the programs read.
 	static constexpr u32 LIGHT_COUNT = 2;
 
-private:
-	bool SharesPrograms = false;
 };
 
 //! Loads the constants both programs kinds share: the transposed world matrix

@@ -152,30 +152,10 @@ COpenGLParallaxMapRenderer::COpenGLParallaxMapRenderer(COpenGLDriver* driver, s3
 	IMaterialRenderer* baseMaterial, COpenGLParallaxMapRenderer* shared)
 	: COpenGLShaderMaterialRenderer(driver, nullptr, baseMaterial)
 {
-	const bool programsSupported = Driver->queryFeature(EVDF_ARB_VERTEX_PROGRAM_1) &&
-		Driver->queryFeature(EVDF_ARB_FRAGMENT_PROGRAM_1);
-	if (programsSupported)
-	{
-		if (shared && (shared->VertexShader || shared->PixelShader))
-		{
-			VertexShader = shared->VertexShader;
-			PixelShader = shared->PixelShader;
-			SharesPrograms = true;
-		}
-		else
-			init(ParallaxMapVertexProgram, ParallaxMapPixelProgram);
-	}
+	initLightingPrograms(shared, ParallaxMapVertexProgram, ParallaxMapPixelProgram);
 	outMaterialTypeNr = registerRenderer();
 }
 
-COpenGLParallaxMapRenderer::~COpenGLParallaxMapRenderer()
-{
-	if (SharesPrograms)
-	{
-		VertexShader = 0;
-		PixelShader = 0;
-	}
-}
 
 void COpenGLParallaxMapRenderer::OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial,
 	bool resetAllRenderstates, IMaterialRendererServices* services)
@@ -210,6 +190,6 @@ bool COpenGLParallaxMapRenderer::OnRender(IMaterialRendererServices* services, E
 
 s32 COpenGLParallaxMapRenderer::getRenderCapability() const
 {
-	return (VertexShader && PixelShader) ? 0 : 1;
+	return getProgramRenderCapability();
 }
 } // namespace orv::video

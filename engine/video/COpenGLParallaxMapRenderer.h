@@ -16,7 +16,6 @@ public:
 	//! reused.
 	COpenGLParallaxMapRenderer(COpenGLDriver* driver, s32& outMaterialTypeNr, IMaterialRenderer* baseMaterial,
 		COpenGLParallaxMapRenderer* shared);
-	~COpenGLParallaxMapRenderer() override;
 
 	void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
@@ -26,7 +25,6 @@ public:
 	static constexpr u32 LIGHT_COUNT = 4;
 
 private:
-	bool SharesPrograms = false;
 	f32 CurrentScale = 0.02f;
 };
 } // namespace orv::video

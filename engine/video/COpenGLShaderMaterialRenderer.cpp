@@ -33,9 +33,9 @@ COpenGLShaderMaterialRenderer::~COpenGLShaderMaterialRenderer()
 {
 	if (CallBack)
 		CallBack->drop();
-	if (VertexShader)
+	if (VertexShader && !SharesPrograms)
 		Driver->extGlDeletePrograms(1, &VertexShader);
-	if (PixelShader)
+	if (PixelShader && !SharesPrograms)
 		Driver->extGlDeletePrograms(1, &PixelShader);
 	if (BaseMaterial)
 		BaseMaterial->drop();
@@ -44,6 +44,23 @@ COpenGLShaderMaterialRenderer::~COpenGLShaderMaterialRenderer()
 bool COpenGLShaderMaterialRenderer::init(const c8* vertexShaderProgram, const c8* pixelShaderProgram)
 {
 	return createVertexShader(vertexShaderProgram) && createPixelShader(pixelShaderProgram);
+}
+
+void COpenGLShaderMaterialRenderer::initLightingPrograms(const COpenGLShaderMaterialRenderer* shared,
+	const c8* vertexShaderProgram, const c8* pixelShaderProgram)
+{
+	if (!Driver->queryFeature(EVDF_ARB_VERTEX_PROGRAM_1) || !Driver->queryFeature(EVDF_ARB_FRAGMENT_PROGRAM_1))
+		return;
+	if (shared && (shared->VertexShader || shared->PixelShader))
+	{
+		VertexShader = shared->VertexShader;
+		PixelShader = shared->PixelShader;
+		SharesPrograms = true;
+	}
+	else
+	{
+		init(vertexShaderProgram, pixelShaderProgram);
+	}
 }
 
 s32 COpenGLShaderMaterialRenderer::registerRenderer()

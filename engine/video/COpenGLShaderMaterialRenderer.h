@@ -35,6 +35,13 @@ protected:
 
 	//! Compiles both programs; false when one of them fails.
 	bool init(const c8* vertexShaderProgram, const c8* pixelShaderProgram);
+	//! For the built-in per-pixel lighting renderers: when the driver has ARB
+	//! programs, reuses the programs of `shared` (an earlier renderer of the
+	//! same kind, which keeps ownership) or compiles its own.
+	void initLightingPrograms(const COpenGLShaderMaterialRenderer* shared, const c8* vertexShaderProgram,
+		const c8* pixelShaderProgram);
+	//! 0 when both programs exist, else 1 (drawn as the base material).
+	s32 getProgramRenderCapability() const { return (VertexShader && PixelShader) ? 0 : 1; }
 	bool createVertexShader(const c8* program);
 	bool createPixelShader(const c8* program);
 	//! Appends the renderer to the driver's registry; returns its type value.
@@ -45,6 +52,8 @@ protected:
 	IMaterialRenderer* BaseMaterial;
 	GLuint VertexShader = 0;
 	GLuint PixelShader = 0;
+	//! The programs belong to another renderer and are not deleted here.
+	bool SharesPrograms = false;
 	s32 UserData;
 };
 } // namespace orv::video
