@@ -1,6 +1,11 @@
-// A GUI environment without widgets yet: it keeps what it was created with and
-// absorbs no events.
+// A GUI environment without widgets yet: it absorbs no events and keeps the
+// fonts and sprite banks, among them the built-in font. The built-in font is
+// made when fonts are first asked for rather than in the constructor, so that
+// creating an environment never calls into the driver.
 #pragma once
+
+#include <map>
+#include <vector>
 
 #include "engine/gui/IGUIEnvironment.h"
 
@@ -12,6 +17,7 @@ class CGUIEnvironment : public IGUIEnvironment
 {
 public:
 	CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver, IOSOperator* osOperator);
+	~CGUIEnvironment() override;
 
 	bool OnEvent(const SEvent& event) override;
 
@@ -22,11 +28,37 @@ public:
 	io::IFileSystem* getFileSystem() const override { return FileSystem; }
 	IOSOperator* getOSOperator() const override { return Operator; }
 
+	IGUIFont* getFont(const core::stringc& filename) override;
+	IGUIFont* getBuiltInFont() override;
+
+	IGUISpriteBank* getSpriteBank(const core::stringc& name) const override;
+	IGUISpriteBank* addEmptySpriteBank(const core::stringc& name) override;
+
 private:
+	struct SFont
+	{
+		core::stringc NamedPath; // lower-cased
+		IGUIFont* Font;
+	};
+
+	//! Makes the built-in font on the first call.
+	void loadBuiltInFont();
+	//! Reads the file as an XML font description. True when it is one
+	//! (font set to the font made, or null when it cannot be made).
+	bool loadXMLFont(const core::stringc& filename, IGUIFont*& font);
+	void registerFont(const core::stringc& key, IGUIFont* font);
+	//! Unregisters the bank when it is the one registered under the name.
+	void removeSpriteBank(const core::stringc& name, IGUISpriteBank* bank);
+
 	io::IFileSystem* FileSystem;
 	video::IVideoDriver* Driver;
 	IOSOperator* Operator;
 	IEventReceiver* UserReceiver = nullptr;
+	//! Sorted by NamedPath.
+	std::vector<SFont> Fonts;
+	std::map<core::stringc, IGUISpriteBank*> Banks;
+	IGUIFont* BuiltInFont = nullptr;
+	bool BuiltInFontTried = false;
 };
 } // namespace gui
 } // namespace orv

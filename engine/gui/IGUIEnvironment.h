@@ -1,9 +1,11 @@
-// The GUI environment: the engine's widget set. The device creates one when it
-// has a video driver and offers it every event its user receiver leaves.
+// The GUI environment: the engine's widget set and its fonts. The device
+// creates one when it has a video driver and offers it every event its user
+// receiver leaves.
 #pragma once
 
 #include "engine/core/IEventReceiver.h"
 #include "engine/core/IReferenceCounted.h"
+#include "engine/core/orvString.h"
 
 namespace orv
 {
@@ -19,6 +21,9 @@ class IVideoDriver;
 
 namespace gui
 {
+class IGUIFont;
+class IGUISpriteBank;
+
 class IGUIEnvironment : public virtual IReferenceCounted, public IEventReceiver
 {
 public:
@@ -29,10 +34,26 @@ public:
 	virtual video::IVideoDriver* getVideoDriver() const = 0;
 	virtual io::IFileSystem* getFileSystem() const = 0;
 	virtual IOSOperator* getOSOperator() const = 0;
+
+	//! The font loaded from the file (a marker image), loaded on first use
+	//! and kept under its lower-cased name; null when the file is missing or
+	//! no font. The environment owns the font: grab it to keep it longer.
+	virtual IGUIFont* getFont(const core::stringc& filename) = 0;
+	//! The font the environment generates for itself ("#DefaultFont", also
+	//! found by getFont under that name); null only when it could not be
+	//! made (no video driver). The environment owns it.
+	virtual IGUIFont* getBuiltInFont() = 0;
+
+	//! The bank registered under the name (compared lower-cased), or null.
+	virtual IGUISpriteBank* getSpriteBank(const core::stringc& name) const = 0;
+	//! A new empty bank registered under the name; null when the name is
+	//! taken. The environment owns it.
+	virtual IGUISpriteBank* addEmptySpriteBank(const core::stringc& name) = 0;
 };
 
-//! The environment the device creates. The driver, file system and OS operator
-//! must outlive it (the device drops it first).
+//! The environment the device creates. It keeps a reference to the file
+//! system; the driver (either may be null) must outlive it, as it does in the
+//! device, which drops the environment first.
 IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver,
 	IOSOperator* osOperator);
 } // namespace gui

@@ -1,0 +1,801 @@
+#include "scripting/CSpidermonkeyScriptEngine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <js/CallAndConstruct.h>
+#include <js/CharacterEncoding.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/GCAPI.h>
+#include <js/Initialization.h>
+#include <js/Interrupt.h>
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/Realm.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+#include <js/String.h>
+#include <jsapi.h>
+#include <jsfriendapi.h>
+
+#include "engine/core/ILogger.h"
+#include "engine/device/OrvaneDevice.h"
+#include "engine/io/CAttributes.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
+#include "scripting/CLegacyScriptTransform.h"
+#include "scripting/CScriptWatchdog.h"
+#include "sound/ISoundEngine.h"
+
+namespace orv::script
+{
+namespace
+{
+// The `vector3d` class every script can use. Each statement starts on its own
+// line: the assigned function expressions end without semicolons.
+const c8* const VectorPrelude =
+	"vector3d = function(_x, _y, _z) { if(!(_x === null)) { this.x = _x; this.y = _y; this.z = _z; } else { "
+	"this.x = 0; this.y = 0; this.z = 0; } }\n"
+	"vector3d.prototype.add = function(other) { return new vector3d( this.x+other.x, this.y+other.y, "
+	"this.z+other.z); }\n"
+	"vector3d.prototype.substract = function(other) { return new vector3d( this.x-other.x, this.y-other.y, "
+	"this.z-other.z); }\n"
+	"vector3d.prototype.getLength = function() { return Math.sqrt( this.x*this.x + this.y*this.y + "
+	"this.z*this.z ); }\n"
+	"vector3d.prototype.normalize = function() { var l = this.getLength(); if ( l != 0) { l = 1 / l; this.x *= "
+	"l; this.y *= l; this.z *= l; } }\n"
+	"vector3d.prototype.toString = function() { return \"(\" + this.x + \", \" + this.y + \", \" + this.z + "
+	"\")\"; }\n";
+
+const JSClass GlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+// Script objects standing for scene nodes: the node pointer sits in reserved
+// slot 0. The object owns nothing, so it needs no finaliser.
+const JSClass SceneNodeClass = {
+	"vantorixSceneNode", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+// Integers up to this magnitude are returned as script integers.
+const s32 MaxScriptInteger = 1073741823;
+
+// Longest logged error line, without the terminating zero.
+const size_t MaxErrorText = 2047;
+
+// JS_Init may run once per process; JS_ShutDown runs at exit.
+bool initSpiderMonkey()
+{
+	static const bool initialised = [] {
+		if (!JS_Init())
+			return false;
+		std::atexit([] { JS_ShutDown(); });
+		return true;
+	}();
+	return initialised;
+}
+
+// The engine that owns this thread's context, if any.
+CSpidermonkeyScriptEngine* LiveEngine = nullptr;
+
+bool isValidUtf8(const std::string& text)
+{
+	size_t i = 0;
+	const size_t n = text.size();
+	while (i < n)
+	{
+		const u8 c = static_cast<u8>(text[i]);
+		size_t extra;
+		u32 codePoint;
+		if (c < 0x80)
+		{
+			++i;
+			continue;
+		}
+		else if ((c & 0xE0) == 0xC0)
+		{
+			extra = 1;
+			codePoint = c & 0x1F;
+		}
+		else if ((c & 0xF0) == 0xE0)
+		{
+			extra = 2;
+			codePoint = c & 0x0F;
+		}
+		else if ((c & 0xF8) == 0xF0)
+		{
+			extra = 3;
+			codePoint = c & 0x07;
+		}
+		else
+			return false;
+		if (i + extra >= n)
+			return false;
+		for (size_t k = 1; k <= extra; ++k)
+		{
+			const u8 d = static_cast<u8>(text[i + k]);
+			if ((d & 0xC0) != 0x80)
+				return false;
+			codePoint = (codePoint << 6) | (d & 0x3F);
+		}
+		static const u32 minimum[4] = {0, 0x80, 0x800, 0x10000};
+		if (codePoint < minimum[extra] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+			return false;
+		i += extra + 1;
+	}
+	return true;
+}
+
+// Cuts a text to at most `limit` bytes without splitting a UTF-8 sequence.
+void cutAtCharacter(std::string& text, size_t limit)
+{
+	if (text.size() <= limit)
+		return;
+	size_t end = limit;
+	while (end > 0 && (static_cast<u8>(text[end]) & 0xC0) == 0x80)
+		--end;
+	text.resize(end);
+}
+
+// A number becomes an integer when it is a whole 32-bit value (allowing a
+// tiny fractional error); everything else stays a float.
+bool numberIsInteger(double value, s32& integer)
+{
+	if (!(value >= -2147483648.0 && value < 2147483648.0))
+		return false;
+	const double truncated = std::trunc(value);
+	if (std::fabs(value - truncated) > 0.00000001)
+		return false;
+	const s32 candidate = static_cast<s32>(truncated);
+	if (std::fabs(value - candidate) > 0.1)
+		return false;
+	integer = candidate;
+	return true;
+}
+
+// One coordinate of an object passed as a vector: missing counts as 0.
+bool readCoordinate(JSContext* cx, JS::HandleObject object, const c8* name, f32& out)
+{
+	JS::RootedValue value(cx);
+	if (!JS_GetProperty(cx, object, name, &value))
+		return false;
+	if (value.isUndefined())
+	{
+		out = 0.f;
+		return true;
+	}
+	double number = 0.0;
+	if (!JS::ToNumber(cx, value, &number))
+		return false;
+	out = static_cast<f32>(number);
+	return true;
+}
+
+// Appends the attribute for one argument. False with an exception pending
+// when reading an object's coordinates failed.
+bool convertArgument(JSContext* cx, JS::HandleValue value, io::IAttributes* bag)
+{
+	if (value.isObject())
+	{
+		JS::RootedObject object(cx, &value.toObject());
+		if (JS::GetClass(object) == &SceneNodeClass)
+		{
+			scene::ISceneNode* node = JS::GetMaybePtrFromReservedSlot<scene::ISceneNode>(object, 0);
+			bag->addUserPointer("", node);
+			return true;
+		}
+		if (JS::IsCallable(object))
+		{
+			bag->addInt("", 0);
+			return true;
+		}
+		core::vector3df v;
+		if (!readCoordinate(cx, object, "x", v.X) || !readCoordinate(cx, object, "y", v.Y) ||
+			!readCoordinate(cx, object, "z", v.Z))
+			return false;
+		bag->addVector3d("", v);
+		return true;
+	}
+	if (value.isString())
+	{
+		JS::RootedString string(cx, value.toString());
+		JS::UniqueChars text = JS_EncodeStringToUTF8(cx, string);
+		if (!text)
+			return false;
+		bag->addString("", text.get());
+		return true;
+	}
+	if (value.isNumber())
+	{
+		const double number = value.toNumber();
+		s32 integer = 0;
+		if (value.isInt32())
+			bag->addInt("", value.toInt32());
+		else if (numberIsInteger(number, integer))
+			bag->addInt("", integer);
+		else
+			bag->addFloat("", static_cast<f32>(number));
+		return true;
+	}
+	if (value.isBoolean())
+	{
+		bag->addBool("", value.toBoolean());
+		return true;
+	}
+	// undefined, null, symbols and big integers.
+	bag->addInt("", 0);
+	return true;
+}
+
+} // namespace
+
+struct SNativeFunctions
+{
+	std::unique_ptr<JS::PersistentRootedObject> Function;
+	NativeScriptFunction Native;
+};
+
+struct CSpidermonkeyScriptEngine::SScriptState
+{
+	explicit SScriptState(JSContext* cx) : Global(cx) {}
+
+	JS::PersistentRootedObject Global;
+	JS::Realm* OldRealm = nullptr;
+	bool InRealm = false;
+	//! Indexed by the number kept in each native function's reserved slot.
+	std::vector<SNativeFunctions> Natives;
+};
+
+// One script run (evaluation or call). The outermost run starts the time
+// budget and clears a previous stop once it ends.
+class CSpidermonkeyScriptEngine::CRunScope
+{
+public:
+	explicit CRunScope(CSpidermonkeyScriptEngine& engine) : Engine(engine)
+	{
+		if (Engine.RunDepth++ == 0)
+		{
+			Engine.Stopped = false;
+			Engine.Watchdog->arm(Engine.TimeBudgetMs);
+		}
+	}
+	~CRunScope()
+	{
+		if (--Engine.RunDepth == 0)
+		{
+			Engine.Watchdog->disarm();
+			Engine.Stopped = false;
+		}
+	}
+	CRunScope(const CRunScope&) = delete;
+	CRunScope& operator=(const CRunScope&) = delete;
+
+private:
+	CSpidermonkeyScriptEngine& Engine;
+};
+
+CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
+	OrvaneDevice* device, snd::ISoundEngine* soundEngine, bool registerNatives, bool printResults)
+	: Device(device), SoundEngine(soundEngine), PrintResults(printResults)
+{
+	if (SoundEngine)
+		SoundEngine->grab();
+
+	if (LiveEngine)
+	{
+		log("Script engine: another script engine exists already; this one has no context.\n");
+		return;
+	}
+	if (!initSpiderMonkey())
+	{
+		log("Script engine: SpiderMonkey could not be initialised.\n");
+		return;
+	}
+	Context = JS_NewContext(HeapLimitBytes);
+	if (!Context)
+	{
+		log("Script engine: could not create the script context.\n");
+		return;
+	}
+	LiveEngine = this;
+	JS_SetNativeStackQuota(Context, StackQuotaBytes);
+	JS_SetContextPrivate(Context, this);
+	State = std::make_unique<SScriptState>(Context);
+	if (!JS::InitSelfHostedCode(Context))
+	{
+		log("Script engine: could not create the script context.\n");
+		destroyContext();
+		return;
+	}
+	JS_AddInterruptCallback(Context, onInterrupt);
+
+	JS::RealmOptions options;
+	State->Global = JS_NewGlobalObject(Context, &GlobalClass, nullptr, JS::FireOnNewGlobalHook, options);
+	if (!State->Global)
+	{
+		log("Script engine: could not create the global object.\n");
+		destroyContext();
+		return;
+	}
+	State->OldRealm = JS::EnterRealm(Context, State->Global);
+	State->InRealm = true;
+	if (!JS::InitRealmStandardClasses(Context))
+	{
+		log("Script engine: could not create the standard classes.\n");
+		destroyContext();
+		return;
+	}
+	Watchdog = std::make_unique<CScriptWatchdog>(Context);
+
+	if (registerNatives)
+		executeCode(VectorPrelude, "prelude");
+}
+
+CSpidermonkeyScriptEngine::~CSpidermonkeyScriptEngine()
+{
+	if (SceneManager)
+		SceneManager->drop();
+	if (SoundEngine)
+		SoundEngine->drop();
+	destroyContext();
+}
+
+void CSpidermonkeyScriptEngine::destroyContext()
+{
+	if (!Context)
+		return;
+	// The watchdog's thread must not reach a dead context.
+	Watchdog.reset();
+	if (State)
+	{
+		State->Natives.clear();
+		if (State->InRealm)
+			JS::LeaveRealm(Context, State->OldRealm);
+		State.reset();
+	}
+	JS_DestroyContext(Context);
+	Context = nullptr;
+	if (LiveEngine == this)
+		LiveEngine = nullptr;
+}
+
+void CSpidermonkeyScriptEngine::setSceneManager(scene::ISceneManager* manager)
+{
+	if (manager)
+		manager->grab();
+	if (SceneManager)
+		SceneManager->drop();
+	SceneManager = manager;
+}
+
+scene::ISceneManager* CSpidermonkeyScriptEngine::getSceneManager()
+{
+	if (SceneManager)
+		return SceneManager;
+	return Device ? Device->getSceneManager() : nullptr;
+}
+
+bool CSpidermonkeyScriptEngine::executeCode(const c8* code, const c8* fileName)
+{
+	if (!Context || !code || Stopped)
+		return false;
+	if (!fileName)
+		fileName = "script";
+	std::string source;
+	if (!CLegacyScriptTransform::rewrite(code, source))
+		source = code;
+	return evaluate(source, fileName);
+}
+
+bool CSpidermonkeyScriptEngine::evaluate(const std::string& source, const c8* fileName)
+{
+	CRunScope run(*this);
+	JSContext* cx = Context;
+	JS::CompileOptions options(cx);
+	options.setFileAndLine(fileName, 1);
+	JS::RootedValue result(cx);
+	bool ok = false;
+	if (isValidUtf8(source))
+	{
+		JS::SourceText<mozilla::Utf8Unit> text;
+		ok = text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed) &&
+			JS::Evaluate(cx, options, text, &result);
+	}
+	else
+	{
+		// Older documents may carry scripts in a single-byte encoding: read
+		// every byte as the character of the same number.
+		std::u16string wide(source.size(), u'\0');
+		for (size_t i = 0; i < source.size(); ++i)
+			wide[i] = static_cast<u8>(source[i]);
+		JS::SourceText<char16_t> text;
+		ok = text.init(cx, wide.data(), wide.size(), JS::SourceOwnership::Borrowed) &&
+			JS::Evaluate(cx, options, text, &result);
+	}
+	if (!ok)
+	{
+		reportFailure(fileName);
+		collectAfterFailure();
+		return false;
+	}
+	if (PrintResults && !result.isNullOrUndefined())
+	{
+		JS::RootedString string(cx, JS::ToString(cx, result));
+		JS::UniqueChars text = string ? JS_EncodeStringToUTF8(cx, string) : nullptr;
+		if (text)
+			log((std::string(text.get()) + "\n").c_str());
+		JS_ClearPendingException(cx);
+	}
+	return true;
+}
+
+bool CSpidermonkeyScriptEngine::executeFile(io::IReadFile* file)
+{
+	if (!file || !Context)
+		return false;
+	const s32 size = file->getSize();
+	if (size < 0)
+		return false;
+	std::string buffer(static_cast<size_t>(size), '\0');
+	if (size > 0 && file->read(buffer.data(), size) < size)
+	{
+		logError(file->getFileName(), 0, "the script file could not be read");
+		return false;
+	}
+	return executeCode(buffer.c_str(), file->getFileName());
+}
+
+bool CSpidermonkeyScriptEngine::executeFile(const c8* fileName)
+{
+	if (!fileName || !Device || !Device->getFileSystem())
+		return false;
+	io::IReadFile* file = Device->getFileSystem()->createAndOpenFile(fileName);
+	if (!file)
+		return false;
+	const bool ok = executeFile(file);
+	file->drop();
+	return ok;
+}
+
+bool CSpidermonkeyScriptEngine::callFunction(const c8* name)
+{
+	return callFunctionWith(name, false, 0);
+}
+
+bool CSpidermonkeyScriptEngine::callFunction(const c8* name, s32 argument)
+{
+	return callFunctionWith(name, true, argument);
+}
+
+bool CSpidermonkeyScriptEngine::callFunctionWith(const c8* name, bool withArgument, s32 argument)
+{
+	if (!Context || !name || Stopped)
+		return false;
+	CRunScope run(*this);
+	JSContext* cx = Context;
+	JS::RootedObject global(cx, State->Global);
+	JS::RootedValue function(cx);
+	if (!JS_GetProperty(cx, global, name, &function))
+	{
+		reportFailure("script");
+		return false;
+	}
+	if (!function.isObject() || !JS::IsCallable(&function.toObject()))
+	{
+		logError("script", 0, (std::string(name) + " is not a function").c_str());
+		return false;
+	}
+	JS::RootedValue result(cx);
+	bool ok;
+	if (withArgument)
+	{
+		JS::RootedValueArray<1> arguments(cx);
+		arguments[0].setInt32(argument);
+		ok = JS_CallFunctionValue(cx, global, function, arguments, &result);
+	}
+	else
+		ok = JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::empty(), &result);
+	if (!ok)
+	{
+		reportFailure("script");
+		collectAfterFailure();
+	}
+	return ok;
+}
+
+bool CSpidermonkeyScriptEngine::registerFunction(
+	NativeScriptFunction native, const c8* name, s32 extra1, s32 extra2)
+{
+	(void)extra1;
+	(void)extra2;
+	if (!Context || !name)
+		return false;
+	JSContext* cx = Context;
+	JS::RootedObject global(cx, State->Global);
+	JSFunction* function = js::NewFunctionWithReserved(cx, dispatch, 0, 0, name);
+	if (!function)
+	{
+		reportFailure("script");
+		return false;
+	}
+	JS::RootedObject functionObject(cx, JS_GetFunctionObject(function));
+	const s32 index = static_cast<s32>(State->Natives.size());
+	js::SetFunctionNativeReserved(functionObject, 0, JS::Int32Value(index));
+	if (!JS_DefineProperty(cx, global, name, functionObject, 0))
+	{
+		reportFailure("script");
+		return false;
+	}
+	SNativeFunctions entry;
+	entry.Function = std::make_unique<JS::PersistentRootedObject>(cx, functionObject);
+	entry.Native = native;
+	State->Natives.push_back(std::move(entry));
+	return true;
+}
+
+bool CSpidermonkeyScriptEngine::dispatch(JSContext* context, unsigned argc, JS::Value* vp)
+{
+	JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+	auto* engine = static_cast<CSpidermonkeyScriptEngine*>(JS_GetContextPrivate(context));
+	return engine && engine->dispatchNative(args);
+}
+
+bool CSpidermonkeyScriptEngine::dispatchNative(JS::CallArgs& args)
+{
+	JSContext* cx = Context;
+	if (Stopped)
+		return false;
+	JS::RootedObject thisObject(cx);
+	if (!args.computeThis(cx, &thisObject) || !thisObject)
+		return false;
+
+	// The function's reserved slot names its table entry; the entry must
+	// still hold this very function.
+	SNativeFunctions* entry = nullptr;
+	const JS::Value& slot = js::GetFunctionNativeReserved(&args.callee(), 0);
+	if (slot.isInt32() && slot.toInt32() >= 0 && static_cast<size_t>(slot.toInt32()) < State->Natives.size())
+	{
+		SNativeFunctions& candidate = State->Natives[static_cast<size_t>(slot.toInt32())];
+		if (candidate.Function->get() == &args.callee())
+			entry = &candidate;
+	}
+	if (!entry || !entry->Native)
+	{
+		JS_ReportErrorASCII(cx, "native function without an implementation");
+		return false;
+	}
+
+	JS::CallArgs* outerCall = CurrentCall;
+	args.rval().setUndefined();
+	CurrentCall = &args;
+	entry->Native(this);
+	CurrentCall = outerCall;
+
+	if (Stopped)
+		return false;
+	return !JS_IsExceptionPending(cx);
+}
+
+bool CSpidermonkeyScriptEngine::onInterrupt(JSContext* context)
+{
+	auto* engine = static_cast<CSpidermonkeyScriptEngine*>(JS_GetContextPrivate(context));
+	if (!engine || !engine->Watchdog || !engine->Watchdog->hasFired())
+		return true;
+	if (!engine->Stopped)
+	{
+		engine->Stopped = true;
+		JS::AutoFilename file;
+		unsigned line = 0;
+		const c8* fileName = "script";
+		if (JS::DescribeScriptedCaller(context, &file, &line) && file.get())
+			fileName = file.get();
+		char message[96];
+		std::snprintf(message, sizeof(message), "script stopped after running for %u ms", engine->TimeBudgetMs);
+		engine->logError(fileName, line, message);
+	}
+	return false;
+}
+
+void CSpidermonkeyScriptEngine::reportFailure(const c8* fileName)
+{
+	JSContext* cx = Context;
+	if (!JS_IsExceptionPending(cx))
+	{
+		// Ended without an exception: stopped at its time budget (already
+		// logged) or terminated by the engine.
+		if (!Stopped)
+			logError(fileName, 0, "script terminated");
+		return;
+	}
+	JS::ExceptionStack exception(cx);
+	if (!JS::StealPendingExceptionStack(cx, &exception))
+	{
+		JS_ClearPendingException(cx);
+		logError(fileName, 0, "unknown error");
+		return;
+	}
+	JS::ErrorReportBuilder report(cx);
+	if (!report.init(cx, exception, JS::ErrorReportBuilder::WithSideEffects))
+	{
+		JS_ClearPendingException(cx);
+		logError(fileName, 0, "out of memory");
+		return;
+	}
+	JS_ClearPendingException(cx);
+	const JSErrorReport* details = report.report();
+	const c8* file = details && details->filename ? details->filename : fileName;
+	const u32 line = details ? details->lineno : 0;
+	const c8* message = details && details->message() ? details->message().c_str() : nullptr;
+	if (!message)
+		message = report.toStringResult() ? report.toStringResult().c_str() : "unknown error";
+	logError(file, line, message);
+}
+
+void CSpidermonkeyScriptEngine::collectAfterFailure()
+{
+	// A failed outermost run may have been a runaway allocation: give its
+	// garbage back now, so the next script does not start at the heap limit.
+	if (RunDepth == 1)
+		JS_GC(Context);
+}
+
+void CSpidermonkeyScriptEngine::logError(const c8* fileName, u32 line, const c8* message)
+{
+	const int length = std::snprintf(nullptr, 0, "%s:%u:%s\n", fileName ? fileName : "script", line, message);
+	if (length < 0)
+		return;
+	std::string text(static_cast<size_t>(length) + 1, '\0');
+	std::snprintf(text.data(), text.size(), "%s:%u:%s\n", fileName ? fileName : "script", line, message);
+	text.resize(static_cast<size_t>(length));
+	cutAtCharacter(text, MaxErrorText);
+	log(text.c_str());
+}
+
+void CSpidermonkeyScriptEngine::log(const c8* text)
+{
+	if (Device && Device->getLogger())
+		Device->getLogger()->log(text, ELL_INFORMATION);
+	else
+		os::Printer::log(text, ELL_INFORMATION);
+}
+
+io::IAttributes* CSpidermonkeyScriptEngine::getCallArguments()
+{
+	io::IAttributes* bag = new io::CAttributes();
+	if (!CurrentCall)
+		return bag;
+	JSContext* cx = Context;
+	JS::CallArgs& args = *CurrentCall;
+	for (unsigned i = 0; i < args.length(); ++i)
+	{
+		if (!convertArgument(cx, args[i], bag))
+		{
+			// An object's coordinates could not be read: the exception ends
+			// the native call; the remaining arguments count as 0.
+			for (unsigned k = bag->getAttributeCount(); k < args.length(); ++k)
+				bag->addInt("", 0);
+			break;
+		}
+	}
+	return bag;
+}
+
+void CSpidermonkeyScriptEngine::setReturnVector(f32 x, f32 y, f32 z)
+{
+	if (!CurrentCall)
+		return;
+	JSContext* cx = Context;
+	// The coordinates go through six decimals, as scripts have always seen them.
+	auto sixDecimals = [](f32 value) {
+		char text[64];
+		std::snprintf(text, sizeof(text), "%0.6f", static_cast<double>(value));
+		return std::strtod(text, nullptr);
+	};
+	JS::RootedObject global(cx, State->Global);
+	JS::RootedValue constructor(cx);
+	if (!JS_GetProperty(cx, global, "vector3d", &constructor))
+		return;
+	JS::RootedValueArray<3> arguments(cx);
+	arguments[0].setNumber(sixDecimals(x));
+	arguments[1].setNumber(sixDecimals(y));
+	arguments[2].setNumber(sixDecimals(z));
+	JS::RootedObject vector(cx);
+	if (!JS::Construct(cx, constructor, arguments, &vector))
+		return; // the pending exception ends the native call
+	CurrentCall->rval().setObject(*vector);
+}
+
+void CSpidermonkeyScriptEngine::setReturnInt(s32 value)
+{
+	if (!CurrentCall)
+		return;
+	if (value >= -MaxScriptInteger && value <= MaxScriptInteger)
+		CurrentCall->rval().setInt32(value);
+	else
+		CurrentCall->rval().setDouble(static_cast<double>(value));
+}
+
+void CSpidermonkeyScriptEngine::setReturnBool(bool value)
+{
+	if (CurrentCall)
+		CurrentCall->rval().setBoolean(value);
+}
+
+void CSpidermonkeyScriptEngine::setReturnFloat(f32 value)
+{
+	if (CurrentCall)
+		CurrentCall->rval().set(JS::NumberValue(static_cast<double>(value)));
+}
+
+void CSpidermonkeyScriptEngine::setReturnString(const c8* text)
+{
+	if (!CurrentCall)
+		return;
+	JSContext* cx = Context;
+	if (!text)
+		text = "";
+	const size_t length = std::strlen(text);
+	JSString* string = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text, length));
+	if (!string)
+	{
+		// Not UTF-8: take the bytes as single-byte characters.
+		JS_ClearPendingException(cx);
+		string = JS_NewStringCopyN(cx, text, length);
+	}
+	if (string)
+		CurrentCall->rval().setString(string);
+}
+
+void CSpidermonkeyScriptEngine::setReturnWideString(const c16* text)
+{
+	if (!CurrentCall)
+		return;
+	if (!text)
+		text = u"";
+	size_t length = 0;
+	while (text[length])
+		++length;
+	// The UTF-16 text becomes the script string directly, so no character is
+	// lost on the way.
+	JSString* string = JS_NewUCStringCopyN(Context, text, length);
+	if (string)
+		CurrentCall->rval().setString(string);
+}
+
+void CSpidermonkeyScriptEngine::setReturnSceneNode(scene::ISceneNode* node)
+{
+	if (!CurrentCall)
+		return;
+	JSContext* cx = Context;
+	JS::RootedObject object(cx, JS_NewObject(cx, &SceneNodeClass));
+	if (!object)
+		return;
+	JS::SetReservedSlot(object, 0, JS::PrivateValue(static_cast<void*>(node)));
+	CurrentCall->rval().setObject(*object);
+}
+
+bool CSpidermonkeyScriptEngine::isSceneNodeValid(const scene::ISceneNode* node)
+{
+	scene::ISceneManager* manager = getSceneManager();
+	if (!node || !manager || !manager->getRoot())
+		return false;
+	// Compares pointers only: a node that is gone is never dereferenced.
+	std::vector<const scene::ISceneNode*> pending{manager->getRoot()};
+	while (!pending.empty())
+	{
+		const scene::ISceneNode* current = pending.back();
+		pending.pop_back();
+		if (current == node)
+			return true;
+		const core::array<scene::ISceneNode*>& children = current->getChildren();
+		for (u32 i = 0; i < children.size(); ++i)
+			pending.push_back(children[i]);
+	}
+	return false;
+}
+} // namespace orv::script

@@ -1,0 +1,137 @@
+// The script engine over SpiderMonkey: one context with one global object for
+// the whole player, the `vector3d` prelude, the scene node class, the native
+// function table with its single dispatcher, and error reporting to the
+// device's logger as "file:line:message".
+//
+// Protection against runaway scripts (each case ends the script with a logged
+// error; the engine stays usable):
+// - the garbage-collected heap is limited (HeapLimitBytes), so endless object
+//   creation ends with "out of memory";
+// - the native stack is limited (StackQuotaBytes), so endless recursion ends
+//   with "too much recursion";
+// - every outermost script run has a time budget (setTimeBudget), after which
+//   the script is interrupted; this also ends endless loops.
+//
+// SpiderMonkey can be initialised once per process and runs one context per
+// thread, so there is at most one engine alive at a time; a second engine
+// made while one lives has no context and fails every operation.
+//
+// The SpiderMonkey headers stay inside the .cpp; this header only names the
+// context.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "scripting/IScriptEngine.h"
+
+struct JSContext;
+namespace JS
+{
+class CallArgs;
+class Value;
+} // namespace JS
+
+namespace orv::script
+{
+class CScriptWatchdog;
+
+class CSpidermonkeyScriptEngine : public IScriptEngine
+{
+public:
+	//! Bytes of garbage-collected heap scripts may use.
+	static constexpr u32 HeapLimitBytes = 16u << 20;
+	//! Native stack scripts may use, in bytes.
+	static constexpr u32 StackQuotaBytes = 1u << 20;
+	//! Default run time of one outermost script run, in milliseconds.
+	static constexpr u32 DefaultTimeBudgetMs = 10000;
+
+	//! device: not owned, may be null (then logging goes to the process-wide
+	//! logger and there is no file system). soundEngine: one reference held,
+	//! may be null. With registerNatives the vector prelude is evaluated (the
+	//! player's natives are registered afterwards through registerFunction).
+	CSpidermonkeyScriptEngine(OrvaneDevice* device, snd::ISoundEngine* soundEngine, bool registerNatives,
+		bool printResults);
+	~CSpidermonkeyScriptEngine() override;
+
+	void setSceneManager(scene::ISceneManager* manager) override;
+	scene::ISceneManager* getSceneManager() override;
+	OrvaneDevice* getDevice() override { return Device; }
+	s32 reserved() override { return 0; }
+
+	bool executeCode(const c8* code, const c8* fileName) override;
+	bool executeCode(const c8* code) override { return executeCode(code, "script"); }
+	bool executeFile(io::IReadFile* file) override;
+	bool executeFile(const c8* fileName) override;
+	bool callFunction(const c8* name) override;
+
+	bool registerFunction(NativeScriptFunction native, const c8* name) override
+	{
+		return registerFunction(native, name, 0, 0);
+	}
+
+	io::IAttributes* getCallArguments() override;
+	void setReturnVector(f32 x, f32 y, f32 z) override;
+	void setReturnInt(s32 value) override;
+	void setReturnBool(bool value) override;
+	void setReturnWideString(const c16* text) override;
+	void setReturnString(const c8* text) override;
+	void setReturnFloat(f32 value) override;
+	void setReturnSceneNode(scene::ISceneNode* node) override;
+
+	s32 nextInstanceId() override { return ++InstanceCounter; }
+	bool callFunction(const c8* name, s32 argument) override;
+	bool registerFunction(NativeScriptFunction native, const c8* name, s32 extra1, s32 extra2) override;
+
+	bool isSceneNodeValid(const scene::ISceneNode* node) override;
+	snd::ISoundEngine* getSoundEngine() override { return SoundEngine; }
+
+	//! False when the context could not be made; every operation then fails.
+	bool hasContext() const { return Context != nullptr; }
+	//! Time budget of one outermost script run; 0 means unlimited.
+	void setTimeBudget(u32 milliseconds) { TimeBudgetMs = milliseconds; }
+	u32 getTimeBudget() const { return TimeBudgetMs; }
+
+	//! The one entry point of every native function (a SpiderMonkey native).
+	static bool dispatch(JSContext* context, unsigned argc, JS::Value* vp);
+	//! SpiderMonkey's interrupt callback: ends the script once its time is up.
+	static bool onInterrupt(JSContext* context);
+
+private:
+	struct SScriptState;
+	class CRunScope;
+
+	//! Leaves the global, drops every root and destroys the context.
+	void destroyContext();
+	bool dispatchNative(JS::CallArgs& args);
+	bool callFunctionWith(const c8* name, bool withArgument, s32 argument);
+	bool evaluate(const std::string& source, const c8* fileName);
+	//! Logs the pending exception (or the termination) as "file:line:message".
+	void reportFailure(const c8* fileName);
+	//! Collects garbage after a failed outermost run.
+	void collectAfterFailure();
+	void logError(const c8* fileName, u32 line, const c8* message);
+	void log(const c8* text);
+
+	OrvaneDevice* Device;
+	snd::ISoundEngine* SoundEngine;
+	scene::ISceneManager* SceneManager = nullptr;
+	bool PrintResults;
+	s32 InstanceCounter = -1;
+
+	JSContext* Context = nullptr;
+	std::unique_ptr<SScriptState> State;
+	std::unique_ptr<CScriptWatchdog> Watchdog;
+	u32 TimeBudgetMs = DefaultTimeBudgetMs;
+	//! Script runs in progress (nested runs come from natives).
+	u32 RunDepth = 0;
+	//! The run was stopped at its time budget; nested work refuses to start
+	//! until the outermost run has ended.
+	bool Stopped = false;
+
+	//! The native call in progress, null outside one. Each dispatch saves and
+	//! restores it, so a native that runs further scripts gets its own call
+	//! back afterwards.
+	JS::CallArgs* CurrentCall = nullptr;
+};
+} // namespace orv::script

@@ -1,0 +1,80 @@
+// The one script engine of the test process (SpiderMonkey runs one context per
+// process here), made by a test environment on a device with the null driver
+// and its scene manager, with a few test natives registered:
+//
+//   testArgs(...)              keeps the argument bag in lastArgs()
+//   testReturn(kind, value)    sets a result of that kind ("int", "float", ...)
+//   testRunScript(code, n)     runs code first, then returns 2 * n
+//   testNode(id)               the device scene manager's node of that id
+//   testNodeValid(node)        whether the engine accepts the node
+//   testNodeName(node)         the node's name; logs and returns nothing for
+//                              a node the engine refuses
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/IEventReceiver.h"
+#include "engine/device/OrvaneDevice.h"
+#include "engine/io/IAttributes.h"
+#include "scripting/CSpidermonkeyScriptEngine.h"
+
+namespace scripttest
+{
+using namespace orv;
+
+struct SLogRecorder : IEventReceiver
+{
+	std::vector<std::string> Lines;
+	bool OnEvent(const SEvent& event) override
+	{
+		if (event.EventType != EET_LOG_TEXT_EVENT)
+			return false;
+		Lines.push_back(event.LogEvent.Text ? event.LogEvent.Text : "");
+		return true;
+	}
+};
+
+OrvaneDevice* device();
+script::CSpidermonkeyScriptEngine* engine();
+SLogRecorder& logs();
+//! The first nextInstanceId() of the engine, taken right after it was made.
+s32 firstInstanceId();
+//! The bag of the last testArgs call (null before one).
+io::IAttributes* lastArgs();
+
+//! Fresh log and argument record for every test.
+class ScriptTest : public ::testing::Test
+{
+protected:
+	void SetUp() override;
+
+	script::CSpidermonkeyScriptEngine* Engine = nullptr;
+
+	bool logged(const std::string& line) const
+	{
+		for (const std::string& l : logs().Lines)
+			if (l == line)
+				return true;
+		return false;
+	}
+	std::string allLogs() const
+	{
+		std::string all;
+		for (const std::string& l : logs().Lines)
+			all += "[" + l + "]";
+		return all;
+	}
+	//! Runs the script and expects it to pass true to testArgs.
+	void expectTrue(const std::string& code)
+	{
+		SCOPED_TRACE(code);
+		ASSERT_TRUE(Engine->executeCode(("testArgs(" + code + ")").c_str())) << allLogs();
+		ASSERT_NE(lastArgs(), nullptr);
+		ASSERT_EQ(lastArgs()->getAttributeType(0), io::EAT_BOOL);
+		EXPECT_TRUE(lastArgs()->getAttributeAsBool(0));
+	}
+};
+} // namespace scripttest
