@@ -51,13 +51,38 @@ const video::SMaterial& CMeshSceneNode::materialOf(u32 i) const
 	return Materials[i];
 }
 
-bool CMeshSceneNode::isTransparent(const video::SMaterial& material) const
+bool CMeshSceneNode::isTransparent(const video::SMaterial& material, bool& known) const
 {
+	known = false;
 	video::IVideoDriver* driver = getSceneManager() ? getSceneManager()->getVideoDriver() : nullptr;
 	if (!driver || material.MaterialType < 0)
 		return false;
 	video::IMaterialRenderer* renderer = driver->getMaterialRenderer(static_cast<u32>(material.MaterialType));
+	known = renderer != nullptr;
 	return renderer && renderer->isTransparent();
+}
+
+bool CMeshSceneNode::isBufferTransparent(u32 i, const video::SMaterial& material)
+{
+	ISceneManager* manager = getSceneManager();
+	if (manager != PassCacheManager)
+	{
+		for (SPassCacheEntry& entry : PassCache)
+			entry = SPassCacheEntry();
+		PassCacheManager = manager;
+	}
+	if (i < PassCacheSize && material.MaterialType >= 0 && PassCache[i].MaterialType == material.MaterialType)
+		return PassCache[i].Transparent;
+	bool known = false;
+	const bool transparent = isTransparent(material, known);
+	// Only answers from an existing renderer are kept: a renderer added
+	// later for the type could say otherwise.
+	if (i < PassCacheSize)
+	{
+		PassCache[i].MaterialType = known ? material.MaterialType : -1;
+		PassCache[i].Transparent = transparent;
+	}
+	return transparent;
 }
 
 void CMeshSceneNode::registerForRendering()
@@ -69,9 +94,10 @@ void CMeshSceneNode::registerForRendering()
 	{
 		u32 transparent = 0;
 		u32 solid = 0;
-		for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+		const u32 count = Mesh->getMeshBufferCount();
+		for (u32 i = 0; i < count; ++i)
 		{
-			if (isTransparent(materialOf(i)))
+			if (isBufferTransparent(i, materialOf(i)))
 				++transparent;
 			else
 				++solid;
@@ -94,13 +120,14 @@ void CMeshSceneNode::render()
 		return;
 	const bool transparentPass = manager->getCurrentRenderPass() == ESNRP_TRANSPARENT;
 	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	const u32 count = Mesh->getMeshBufferCount();
+	for (u32 i = 0; i < count; ++i)
 	{
 		IMeshBuffer* mb = Mesh->getMeshBuffer(i);
 		if (!mb)
 			continue;
 		const video::SMaterial& material = materialOf(i);
-		if (isTransparent(material) != transparentPass)
+		if (isBufferTransparent(i, material) != transparentPass)
 			continue;
 		driver->setMaterial(material);
 		driver->drawMeshBuffer(mb);

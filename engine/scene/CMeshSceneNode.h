@@ -39,12 +39,30 @@ private:
 	void copyMaterials();
 	//! The material buffer i is drawn with.
 	const video::SMaterial& materialOf(u32 i) const;
-	bool isTransparent(const video::SMaterial& material) const;
+	//! Whether the driver's renderer for the material's type is transparent;
+	//! known is false when the driver has no renderer for the type.
+	bool isTransparent(const video::SMaterial& material, bool& known) const;
+	//! isTransparent for buffer i, answered from the pass cache while the
+	//! buffer's material type stays the same.
+	bool isBufferTransparent(u32 i, const video::SMaterial& material);
+
+	//! The transparency of the first buffers' material types as last looked
+	//! up: a renderer's transparency does not change, so a still node asks
+	//! the driver only once. Type -1 marks an empty entry.
+	struct SPassCacheEntry
+	{
+		s32 MaterialType = -1;
+		bool Transparent = false;
+	};
+	static constexpr u32 PassCacheSize = 4;
 
 	IMesh* Mesh = nullptr;
 	core::array<video::SMaterial> Materials;
 	core::aabbox3df Box;
 	bool ReadOnlyMaterials = false;
+	//! The manager (and so the driver) the pass cache was filled with.
+	ISceneManager* PassCacheManager = nullptr;
+	SPassCacheEntry PassCache[PassCacheSize];
 };
 
 //! A node that draws nothing; used to group other nodes.

@@ -24,7 +24,10 @@ namespace orv::scene
 {
 namespace
 {
-//! In-place heap sort: no allocation, equal keys in no particular order.
+//! In-place heap sort: no allocation, equal keys in no particular order. A
+//! list that is already in order (the usual case of a still scene, whose
+//! nodes register in the same order every frame) is left as it is, which
+//! costs one comparison per entry instead of a sort.
 template <class T>
 void heapSort(core::array<T>& list)
 {
@@ -32,6 +35,8 @@ void heapSort(core::array<T>& list)
 		return;
 	T* first = &list[0];
 	T* last = first + list.size();
+	if (std::is_sorted(first, last))
+		return;
 	std::make_heap(first, last);
 	std::sort_heap(first, last);
 }
@@ -266,6 +271,7 @@ void CSceneManager::setActiveCamera(ICameraSceneNode* camera)
 	grabIfSet(camera);
 	dropIfSet(ActiveCamera);
 	ActiveCamera = camera;
+	CullFrustum = nullptr;
 }
 
 // Registration and culling.
@@ -277,7 +283,12 @@ bool CSceneManager::isCulled(const ISceneNode* node) const
 	switch (node->getAutomaticCulling())
 	{
 	case EAC_BOX:
-		return !node->getTransformedBoundingBox().intersectsWithBox(ActiveCamera->getViewFrustum()->getBoundingBox());
+	{
+		// During registration the active camera's frustum is fetched once
+		// per frame; the camera updates it in place.
+		const SViewFrustum* frustum = CullFrustum ? CullFrustum : ActiveCamera->getViewFrustum();
+		return !node->getTransformedBoundingBox().intersectsWithBox(frustum->getBoundingBox());
+	}
 	case EAC_FRUSTUM_BOX:
 	{
 		core::matrix4 inverse;
@@ -429,7 +440,9 @@ void CSceneManager::drawScene(ISceneDrawHook* hook, const core::matrix4* project
 		CamWorldPos = ActiveCamera->getAbsolutePosition();
 	}
 
+	CullFrustum = ActiveCamera ? ActiveCamera->getViewFrustum() : nullptr;
 	registerForRendering();
+	CullFrustum = nullptr;
 
 	CurrentRenderPass = ESNRP_CAMERA;
 	for (u32 i = 0; i < CameraList.size(); ++i)

@@ -15,6 +15,7 @@ class CAttributes;
 namespace orv::scene
 {
 class CMeshManipulator;
+struct SViewFrustum;
 
 class CSceneManager : public ISceneManager, public ISceneNode
 {
@@ -156,6 +157,9 @@ private:
 	core::array<ISceneNodeAnimator*> EventReceivers;
 
 	ICameraSceneNode* ActiveCamera = nullptr;
+	//! The active camera's frustum while the tree registers; null otherwise
+	//! (and whenever the active camera changes).
+	const SViewFrustum* CullFrustum = nullptr;
 	core::vector3df CamWorldPos = core::vector3df(0.0f, 0.0f, 0.0f);
 	//! Set while the active camera registers ahead of the tree: only its
 	//! camera pass is taken then, so that its children are not registered

@@ -9,8 +9,8 @@ namespace orv::scene
 {
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
 	const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeObserver* observer)
-	: RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Id(id),
-	  SceneManager(manager)
+	: SceneManager(manager), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale),
+	  Id(id)
 {
 	if (parent)
 		parent->addChild(this, observer);
@@ -48,9 +48,12 @@ void ISceneNode::animateTree(u32 timeMs)
 		return;
 
 	// Keep the node alive for the whole call: an animator (or a script it
-	// runs) may detach it from its parent, which would otherwise destroy it
-	// in the middle of its own traversal.
-	grab();
+	// runs, here or in a descendant) may detach it from its parent, which
+	// would otherwise destroy it in the middle of its own traversal. A leaf
+	// without animators runs no such code.
+	const bool guard = !Animators.empty() || !Children.empty();
+	if (guard)
+		grab();
 
 	for (u32 i = 0; i < Animators.size();)
 	{
@@ -72,14 +75,57 @@ void ISceneNode::animateTree(u32 timeMs)
 			++i;
 	}
 
-	drop();
+	if (guard)
+		drop();
 }
+
+namespace
+{
+bool sameBox(const core::aabbox3df& a, const core::aabbox3df& b)
+{
+	return a.MinEdge.X == b.MinEdge.X && a.MinEdge.Y == b.MinEdge.Y && a.MinEdge.Z == b.MinEdge.Z &&
+		a.MaxEdge.X == b.MaxEdge.X && a.MaxEdge.Y == b.MaxEdge.Y && a.MaxEdge.Z == b.MaxEdge.Z;
+}
+
+//! The box around the eight corners of box transformed by m: per axis, the
+//! translation plus the smaller (or larger) of each column term at the two
+//! box edges. The same sums as transforming the corners, without branches.
+void transformBox(const core::matrix4& m, const core::aabbox3df& box, core::aabbox3df& out)
+{
+	const f32 lo[3] = {box.MinEdge.X, box.MinEdge.Y, box.MinEdge.Z};
+	const f32 hi[3] = {box.MaxEdge.X, box.MaxEdge.Y, box.MaxEdge.Z};
+	f32 outLo[3];
+	f32 outHi[3];
+	for (u32 i = 0; i < 3; ++i)
+	{
+		f32 minSum = m[12 + i];
+		f32 maxSum = minSum;
+		for (u32 j = 0; j < 3; ++j)
+		{
+			const f32 a = m[j * 4 + i] * lo[j];
+			const f32 b = m[j * 4 + i] * hi[j];
+			minSum += a < b ? a : b;
+			maxSum += a < b ? b : a;
+		}
+		outLo[i] = minSum;
+		outHi[i] = maxSum;
+	}
+	out.MinEdge.set(outLo[0], outLo[1], outLo[2]);
+	out.MaxEdge.set(outHi[0], outHi[1], outHi[2]);
+}
+} // namespace
 
 core::aabbox3df ISceneNode::getTransformedBoundingBox() const
 {
-	core::aabbox3df box = getBoundingBox();
-	AbsoluteTransformation.transformBoxEx(box);
-	return box;
+	const core::aabbox3df& local = getBoundingBox();
+	if (!TransformedBoxValid || TransformedBoxVersion != AbsoluteVersion || !sameBox(local, TransformedBoxSource))
+	{
+		TransformedBoxSource = local;
+		transformBox(AbsoluteTransformation, local, TransformedBox);
+		TransformedBoxVersion = AbsoluteVersion;
+		TransformedBoxValid = true;
+	}
+	return TransformedBox;
 }
 
 core::matrix4 ISceneNode::getRelativeTransformation() const
@@ -150,7 +196,7 @@ void ISceneNode::addChild(ISceneNode* child, ISceneChangeObserver* observer)
 	if (observer)
 		observer->onChildChanged(ESCK_CHILD_ADDED, child, this, Children.size());
 	Children.push_back(child);
-	child->Parent = this;
+	setParentOf(child, this);
 }
 
 void ISceneNode::insertChild(ISceneNode* child, u32 index, ISceneChangeObserver* observer)
@@ -168,7 +214,7 @@ void ISceneNode::insertChild(ISceneNode* child, u32 index, ISceneChangeObserver*
 	if (index == 0 || index > Children.size())
 		index = 0;
 	Children.insert(child, index);
-	child->Parent = this;
+	setParentOf(child, this);
 	if (observer)
 		observer->onChildChanged(ESCK_CHILD_ADDED, child, this, index);
 }
@@ -180,7 +226,7 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeObserver* observer)
 		return false;
 	if (observer)
 		observer->onChildChanged(ESCK_CHILD_REMOVED, child, this, static_cast<u32>(index));
-	child->Parent = nullptr;
+	setParentOf(child, nullptr);
 	Children.erase(static_cast<u32>(index));
 	child->drop();
 	return true;
@@ -194,7 +240,7 @@ void ISceneNode::removeAll()
 	{
 		ISceneNode* child = Children.getLast();
 		Children.erase(Children.size() - 1);
-		child->Parent = nullptr;
+		setParentOf(child, nullptr);
 		child->drop();
 	}
 }
@@ -261,19 +307,19 @@ ISceneNodeAnimator* ISceneNode::findAnimatorOfType(s32 typeCode) const
 void ISceneNode::setScale(const core::vector3df& scale)
 {
 	RelativeScale = scale;
-	RelativeDirty = true;
+	transformationChanged();
 }
 
 void ISceneNode::setRotation(const core::vector3df& rotation)
 {
 	RelativeRotation = rotation;
-	RelativeDirty = true;
+	transformationChanged();
 }
 
 void ISceneNode::setPosition(const core::vector3df& position)
 {
 	RelativeTranslation = position;
-	RelativeDirty = true;
+	transformationChanged();
 }
 
 void ISceneNode::changeScale(const core::vector3df& scale, ISceneChangeObserver* observer)
@@ -283,7 +329,7 @@ void ISceneNode::changeScale(const core::vector3df& scale, ISceneChangeObserver*
 	if (observer)
 		observer->onTransformChanged(this, ESCM_SCALE, RelativeScale, scale);
 	RelativeScale = scale;
-	RelativeDirty = true;
+	transformationChanged();
 }
 
 void ISceneNode::changeRotation(const core::vector3df& rotation, ISceneChangeObserver* observer)
@@ -293,7 +339,7 @@ void ISceneNode::changeRotation(const core::vector3df& rotation, ISceneChangeObs
 	if (observer)
 		observer->onTransformChanged(this, ESCM_ROTATION, RelativeRotation, rotation);
 	RelativeRotation = rotation;
-	RelativeDirty = true;
+	transformationChanged();
 }
 
 void ISceneNode::changePosition(const core::vector3df& position, ISceneChangeObserver* observer)
@@ -303,7 +349,7 @@ void ISceneNode::changePosition(const core::vector3df& position, ISceneChangeObs
 	if (observer)
 		observer->onTransformChanged(this, ESCM_POSITION, RelativeTranslation, position);
 	RelativeTranslation = position;
-	RelativeDirty = true;
+	transformationChanged();
 }
 
 void ISceneNode::setParent(ISceneNode* newParent, ISceneChangeObserver* observer)
@@ -335,12 +381,24 @@ void ISceneNode::setTriangleSelector(ITriangleSelector* selector)
 
 void ISceneNode::updateAbsoluteTransformation()
 {
-	// A plain product: testing both factors for identity first costs more
-	// than it saves in a scene of transformed nodes.
+	// Nothing to do when neither factor changed since the last product. A
+	// plain product otherwise: testing both factors for identity first costs
+	// more than it saves in a scene of transformed nodes.
 	if (Parent)
-		AbsoluteTransformation.setbyproduct_nocheck(Parent->getAbsoluteTransformation(), getRelativeTransformation());
+	{
+		if (!TransformStale && ParentVersionSeen == Parent->AbsoluteVersion)
+			return;
+		AbsoluteTransformation.setbyproduct_nocheck(Parent->AbsoluteTransformation, getRelativeTransformation());
+		ParentVersionSeen = Parent->AbsoluteVersion;
+	}
 	else
+	{
+		if (!TransformStale)
+			return;
 		AbsoluteTransformation = getRelativeTransformation();
+	}
+	TransformStale = false;
+	++AbsoluteVersion;
 }
 
 void ISceneNode::setSceneManager(ISceneManager* manager)
@@ -357,7 +415,8 @@ void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
 	RelativeTranslation = source->RelativeTranslation;
 	RelativeRotation = source->RelativeRotation;
 	RelativeScale = source->RelativeScale;
-	RelativeDirty = true;
+	transformationChanged();
+	++AbsoluteVersion;
 	Id = source->Id;
 	AutomaticCulling = source->AutomaticCulling;
 	Visible = source->Visible;

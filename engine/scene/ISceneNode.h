@@ -4,8 +4,16 @@
 //
 // A node holds one reference on each child and each animator; the parent
 // pointer does not own. The relative transformation is cached and rebuilt
-// only after position, rotation or scale changed, so that a steady frame
-// costs one matrix product per node.
+// only after position, rotation or scale changed. The absolute transformation
+// carries a version that changes whenever it is rewritten; a node recomputes
+// its own only when its relative transformation, its parent or its parent's
+// version changed, so a steady frame of a still scene multiplies no matrices.
+// The transformed bounding box is cached against the same version.
+//
+// Node types that compute their relative transformation themselves (by
+// overriding getRelativeTransformation) or write AbsoluteTransformation
+// directly must call transformationChanged() so that the caches and the
+// children follow.
 #pragma once
 
 #include "engine/core/aabbox3d.h"
@@ -152,29 +160,61 @@ protected:
 	//! animators onto this node; node types call it from clone.
 	void cloneMembers(ISceneNode* source, ISceneManager* newManager);
 
-	core::stringc Name;
+	//! Makes the next updateAbsoluteTransformation recompute this node's
+	//! matrix (and so its children's).
+	void transformationChanged()
+	{
+		RelativeDirty = true;
+		TransformStale = true;
+	}
+
+	// The members a frame reads come first, so that a node's traversal
+	// touches as few cache lines as possible.
+private:
+	ISceneNode* Parent = nullptr;
+	core::array<ISceneNode*> Children;
+	core::array<ISceneNodeAnimator*> Animators;
+	ISceneManager* SceneManager;
+	u32 AutomaticCulling = EAC_BOX;
+	bool Visible = true;
+	//! Cache of getRelativeTransformation, valid while RelativeDirty is false.
+	mutable bool RelativeDirty = true;
+	//! Set when the relative transformation or the parent changed since
+	//! AbsoluteTransformation was last computed.
+	bool TransformStale = true;
+	mutable bool TransformedBoxValid = false;
+	//! Changes whenever AbsoluteTransformation is rewritten.
+	u32 AbsoluteVersion = 0;
+	//! The parent's AbsoluteVersion this node's matrix was computed from.
+	u32 ParentVersionSeen = 0;
+	//! AbsoluteVersion the cached transformed box belongs to.
+	mutable u32 TransformedBoxVersion = 0;
+	//! getTransformedBoundingBox's cache and the local box it was made from.
+	mutable core::aabbox3df TransformedBox;
+	mutable core::aabbox3df TransformedBoxSource;
+
+protected:
 	core::matrix4 AbsoluteTransformation;
+	core::stringc Name;
 
 private:
 	//! Index of child in Children, or -1.
 	s32 findChild(const ISceneNode* child) const;
 	s32 findAnimator(const ISceneNodeAnimator* animator) const;
+	//! Marks child as moved to another parent.
+	static void setParentOf(ISceneNode* child, ISceneNode* parent)
+	{
+		child->Parent = parent;
+		child->TransformStale = true;
+	}
 
+	mutable core::matrix4 RelativeTransformation;
 	core::vector3df RelativeTranslation;
 	core::vector3df RelativeRotation;
 	core::vector3df RelativeScale;
-	//! Cache of getRelativeTransformation, valid while RelativeDirty is false.
-	mutable core::matrix4 RelativeTransformation;
-	mutable bool RelativeDirty = true;
 
-	ISceneNode* Parent = nullptr;
-	core::array<ISceneNode*> Children;
-	core::array<ISceneNodeAnimator*> Animators;
 	s32 Id;
-	ISceneManager* SceneManager;
 	ITriangleSelector* TriangleSelector = nullptr;
-	u32 AutomaticCulling = EAC_BOX;
-	bool Visible = true;
 	u32 DebugDataVisible = 0;
 	bool IsDebugObject = false;
 };

@@ -1,7 +1,9 @@
 // One frame of a 10,000-node scene (animate, register, cull, sort, draw
 // through the null driver) with 2,000 mesh nodes in view, against a flat loop
-// that only multiplies the same 10,000 matrices. The frame also reports the
-// heap allocations of a steady frame, counted by a replaced operator new.
+// that only multiplies the same 10,000 matrices. The still frame recomputes
+// no transformation (nothing moved); the moving frame recomputes all of
+// them. Both report the heap allocations of a steady frame, counted by a
+// replaced operator new.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -92,7 +94,10 @@ struct Scene
 		for (int i = 0; i < NODE_COUNT; ++i)
 		{
 			if (i % 100 == 0)
+			{
 				group = Manager->addEmptySceneNode();
+				Groups.push_back(group);
+			}
 			const bool visible = i < VISIBLE_COUNT;
 			const f32 z = visible ? 20.0f + (f32)(i % 50) * 10.0f : -100.0f - (f32)(i % 50);
 			Manager->addMeshSceneNode(mesh, group, i, {(f32)(i % 40) - 20.0f, (f32)((i / 40) % 30) - 15.0f, z},
@@ -107,6 +112,7 @@ struct Scene
 	}
 	video::IVideoDriver* Driver;
 	scene::CSceneManager* Manager;
+	std::vector<scene::ISceneNode*> Groups;
 };
 
 void BM_SceneFrame(benchmark::State& state)
@@ -128,6 +134,42 @@ void BM_SceneFrame(benchmark::State& state)
 		(double)NODE_COUNT, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+
+//! The same frame while every group moves a little along x (and back), so
+//! that all 10,000 absolute transformations and transformed boxes are
+//! recomputed; the culling results stay those of the still frame.
+void BM_SceneFrameMoving(benchmark::State& state)
+{
+	Scene scene;
+	unsigned long frame = 0;
+	auto moveGroups = [&scene, &frame]() {
+		const f32 x = (frame++ % 2) ? 0.001f : 0.0f;
+		for (scene::ISceneNode* group : scene.Groups)
+			group->setPosition({x, 0, 0});
+	};
+	for (int i = 0; i < 3; ++i)
+	{
+		moveGroups();
+		scene.Manager->drawScene();
+	}
+	moveGroups();
+	const unsigned long before = AllocationCount.load();
+	scene.Manager->drawScene();
+	const unsigned long steadyAllocations = AllocationCount.load() - before;
+
+	for (auto _ : state)
+	{
+		moveGroups();
+		scene.Manager->drawScene();
+	}
+
+	state.counters["allocs_per_frame"] = (double)steadyAllocations;
+	state.counters["drawn"] = scene.Manager->getParameters()->getAttributeAsInt("drawn");
+	state.counters["culled"] = scene.Manager->getParameters()->getAttributeAsInt("culled");
+	state.counters["time_per_node"] = benchmark::Counter(
+		(double)NODE_COUNT, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneFrameMoving)->Unit(benchmark::kMicrosecond);
 
 //! The same 10,000 parent × relative products, nothing else.
 void BM_FlatMatrixBaseline(benchmark::State& state)

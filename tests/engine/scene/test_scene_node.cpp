@@ -377,3 +377,81 @@ TEST_F(SceneNodeTest, SetSceneManagerReachesTheWholeSubtree)
 	EXPECT_TRUE(Manager->getChildren().empty());
 	other->drop();
 }
+
+// A frame recomputes a node's absolute transformation (and transformed box)
+// only when something it depends on changed; every such change between two
+// frames must still show in the next one. Each case changes one thing in a
+// three-level chain after a steady frame and checks the leaf against the
+// product of the relative transformations written out independently.
+TEST_F(SceneNodeTest, CachedTransformationsFollowEveryChangeBetweenFrames)
+{
+	struct Chain
+	{
+		TestNode* Top;
+		TestNode* Middle;
+		TestNode* Leaf;
+		TestNode* Other;
+	};
+	struct Case
+	{
+		const char* Name;
+		std::function<void(Chain&)> Change;
+		//! The leaf's ancestors after the change, top first.
+		std::function<std::vector<ISceneNode*>(Chain&)> Ancestors;
+	};
+	const auto chainOf = [](Chain& c) { return std::vector<ISceneNode*>{c.Top, c.Middle}; };
+	const Case cases[] = {
+		{"nothing", [](Chain&) {}, chainOf},
+		{"top moves", [](Chain& c) { c.Top->setPosition({5, -2, 1}); }, chainOf},
+		{"middle turns", [](Chain& c) { c.Middle->setRotation({0, 90, 30}); }, chainOf},
+		{"leaf scales", [](Chain& c) { c.Leaf->setScale({2, 3, 4}); }, chainOf},
+		{"leaf to another parent", [](Chain& c) { c.Other->addChild(c.Leaf); },
+			[](Chain& c) { return std::vector<ISceneNode*>{c.Other}; }},
+		{"middle to another parent", [](Chain& c) { c.Middle->setParent(c.Other); },
+			[](Chain& c) { return std::vector<ISceneNode*>{c.Other, c.Middle}; }},
+		{"attributes read", [](Chain& c) {
+			 io::CAttributes attributes;
+			 c.Top->writeAttributes(&attributes);
+			 attributes.setAttribute("Position", core::vector3df(-3, 0, 7));
+			 c.Top->readAttributes(&attributes);
+		 }, chainOf},
+	};
+	for (const Case& k : cases)
+	{
+		SCOPED_TRACE(k.Name);
+		Manager->clear();
+		Chain c;
+		c.Top = addNode("top");
+		c.Top->setPosition({1, 2, 3});
+		c.Top->setRotation({10, 20, 30});
+		c.Middle = addNode("middle", ESNRP_SOLID, c.Top);
+		c.Middle->setPosition({0, 4, 0});
+		c.Leaf = addNode("leaf", ESNRP_SOLID, c.Middle);
+		c.Leaf->setPosition({2, 0, 0});
+		c.Other = addNode("other");
+		c.Other->setPosition({-6, 0, 0});
+		c.Other->setRotation({0, 0, 45});
+		Manager->drawScene();
+		Manager->drawScene();
+
+		k.Change(c);
+		Manager->drawScene();
+
+		core::matrix4 expected;
+		for (ISceneNode* n : k.Ancestors(c))
+			expected = expected * expectedRelative(n->getPosition(), n->getRotation(), n->getScale());
+		expected = expected * expectedRelative(c.Leaf->getPosition(), c.Leaf->getRotation(), c.Leaf->getScale());
+		expectMatrixNear(c.Leaf->getAbsoluteTransformation(), expected, 1e-4f);
+
+		// The transformed box follows the matrix, and a changed local box.
+		core::aabbox3df box = c.Leaf->Box;
+		expected.transformBoxEx(box);
+		EXPECT_TRUE(c.Leaf->getTransformedBoundingBox().MinEdge.equals(box.MinEdge, 1e-4f));
+		EXPECT_TRUE(c.Leaf->getTransformedBoundingBox().MaxEdge.equals(box.MaxEdge, 1e-4f));
+		c.Leaf->Box = core::aabbox3df(0, 0, 0, 3, 1, 2);
+		box = c.Leaf->Box;
+		expected.transformBoxEx(box);
+		EXPECT_TRUE(c.Leaf->getTransformedBoundingBox().MinEdge.equals(box.MinEdge, 1e-4f));
+		EXPECT_TRUE(c.Leaf->getTransformedBoundingBox().MaxEdge.equals(box.MaxEdge, 1e-4f));
+	}
+}
