@@ -2,7 +2,13 @@
 
 #include <cstdio>
 
+#include "content/CKelvDocument.h"
+#include "content/CKelvScene.h"
+#include "content/CKelvCameraSceneNode.h"
 #include "engine/core/ILogger.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
+#include "engine/scene/ICameraSceneNode.h"
 #include "engine/device/IMessageBox.h"
 #include "engine/device/ITimer.h"
 #include "engine/device/IVideoModeList.h"
@@ -59,7 +65,15 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 		setTestingMode(true);
 	updateWindowTitle(false);
 
-	setActiveSceneManager(Device->getSceneManager());
+	if (Document && Document->getStartScene())
+	{
+		ClearColor = Document->getStartScene()->getBackgroundColor().color;
+		activateScene(Document->getStartScene());
+	}
+	else
+	{
+		setActiveSceneManager(Device->getSceneManager());
+	}
 	applyScriptFile();
 	collectStartupScripts(report.get());
 }
@@ -68,6 +82,9 @@ CPlayer::~CPlayer()
 {
 	if (ActiveSceneManager)
 		ActiveSceneManager->drop();
+	ActiveSceneManager = nullptr;
+	if (Document)
+		Document->drop();
 	if (Device)
 	{
 		Device->setEventReceiver(nullptr);
@@ -200,10 +217,22 @@ void CPlayer::showLoadingScreen()
 	if (driver)
 	{
 		driver->beginScene(true, true, video::SColor(Trailer.loadingColor));
-		// The loading text joins the screen with the GUI's built-in font.
+		drawLoadingText();
 		driver->endScene();
 	}
 	updateWindowTitle(true);
+}
+
+void CPlayer::drawLoadingText()
+{
+	gui::IGUIEnvironment* gui = Device->getGUIEnvironment();
+	gui::IGUIFont* font = gui ? gui->getBuiltInFont() : nullptr;
+	if (!font)
+		return;
+	const core::dimension2du screen = Device->getVideoDriver()->getScreenSize();
+	font->draw(core::utf8ToUtf16(getLoadingText()),
+	           core::recti(0, 0, static_cast<s32>(screen.Width), static_cast<s32>(screen.Height)),
+	           video::SColor(255, 255, 255, 255), true, true);
 }
 
 io::IReadFile* CPlayer::openEmbeddedDocument()
@@ -220,16 +249,42 @@ void CPlayer::loadDocument(kelv::CKelvWarningAndErrorReceiver* report)
 	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(openEmbeddedDocument());
 	if (!file)
 		return;
-	kelv::SKelvReadContext context;
-	context.LoadReport = report;
-	context.ArchiveListing = &EmbeddedFiles;
-	DocumentLoadResult = kelv::readKelvDocument(file.get(), context);
+	Document = new kelv::CKelvDocument(Device, nullptr);
+	Document->setLoadReportReceiver(report);
+	DocumentLoadResult = Document->load(file.get());
+	Document->setLoadReportReceiver(nullptr);
+	DocumentScript = Document->getScript();
+	DocumentTitle = Document->getSettings().Title;
+	ShowFrameRate = (Document->getSettings().Flags & 1) != 0;
 
 	char line[160];
-	std::snprintf(line, sizeof(line), "Document read with result %d: version %.4s, %u embedded files, %u scripts%s",
-	              DocumentLoadResult, context.Header.Version, EmbeddedFiles.size(), report->getEntryCount(),
-	              context.Truncated ? " (truncated)" : "");
+	std::snprintf(line, sizeof(line), "Document read with result %d: %u scenes, %u embedded scripts",
+	              DocumentLoadResult, Document->getSceneCount(), report->getEntryCount());
 	os::Printer::log(line, DocumentLoadResult == kelv::EKLR_SUCCESS ? ELL_INFORMATION : ELL_ERROR);
+}
+
+void CPlayer::activateScene(kelv::CKelvScene* scene)
+{
+	if (!scene || !scene->getSceneManager())
+		return;
+	scene::ISceneManager* manager = scene->getSceneManager();
+	setActiveSceneManager(manager);
+
+	scene::ICameraSceneNode* camera = scene->findActiveCamera();
+	if (!camera)
+	{
+		// A scene without a camera is seen from its default camera position.
+		camera = manager->addCameraSceneNode(manager->getRoot(), core::vector3df(0, 0, 0),
+		                                     core::vector3df(0, 0, 100), -1);
+		if (camera && scene->getSceneType() == 0)
+		{
+			const auto* scene3D = static_cast<const kelv::CKelv3DScene*>(scene);
+			camera->setPosition(scene3D->getDefaultCameraPosition());
+			camera->setTarget(scene3D->getDefaultCameraTarget());
+		}
+	}
+	if (camera)
+		manager->setActiveCamera(camera);
 }
 
 void CPlayer::applyScriptFile()

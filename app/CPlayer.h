@@ -28,6 +28,11 @@ namespace scene
 {
 class ISceneManager;
 }
+namespace kelv
+{
+class CKelvDocument;
+class CKelvScene;
+} // namespace kelv
 } // namespace orv
 
 namespace orv::app
@@ -67,8 +72,13 @@ public:
 
 	//! Result of the last document load (0 to 3), -1 before any load.
 	s32 getDocumentLoadResult() const { return DocumentLoadResult; }
-	//! The embedded files of the document, in file order.
-	const core::array<kelv::SKelvArchiveEntry>& getEmbeddedFiles() const { return EmbeddedFiles; }
+	//! The in-memory document, null without a device.
+	kelv::CKelvDocument* getDocument() const { return Document; }
+
+	//! Makes the scene the active one: its scene manager draws the next frame
+	//! through the scene's active camera (a camera at the scene's default
+	//! position is made when it has none).
+	void activateScene(kelv::CKelvScene* scene);
 	//! The document's script (replaced by a "-script:" file).
 	const core::stringc& getDocumentScript() const { return DocumentScript; }
 	//! The scripts that run at start-up, in order: source name and text.
@@ -114,6 +124,7 @@ private:
 	void loadDocument(kelv::CKelvWarningAndErrorReceiver* report);
 	void applyScriptFile();
 	void collectStartupScripts(const kelv::CKelvWarningAndErrorReceiver* report);
+	void drawLoadingText();
 
 	SStartupSwitches Switches;
 	SPlayerTrailer Trailer;
@@ -137,7 +148,7 @@ private:
 	bool ConsoleVisible = false;
 
 	s32 DocumentLoadResult = -1;
-	core::array<kelv::SKelvArchiveEntry> EmbeddedFiles;
+	kelv::CKelvDocument* Document = nullptr;
 	core::stringc DocumentScript;
 	std::vector<std::pair<core::stringc, core::stringc>> StartupScripts;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CPlayer.h"
+#include "content/CKelvDocument.h"
 #include "engine/device/IMessageBox.h"
 #include "engine/device/OrvaneDevice.h"
 #include "tools/docwriter/CKelvDocumentWriter.h"
@@ -82,8 +83,8 @@ TEST(Player, ReadsItsTrailerAndDocumentAndQueuesTheEmbeddedScripts)
 	EXPECT_TRUE(player.getTrailer().present());
 	EXPECT_EQ(player.getTrailer().width, 800);
 	EXPECT_EQ(player.getDocumentLoadResult(), 0);
-	ASSERT_EQ(player.getEmbeddedFiles().size(), 3u);
-	EXPECT_EQ(player.getEmbeddedFiles()[1].Name, "#internal_lightmap0");
+	ASSERT_NE(player.getDocument(), nullptr);
+	EXPECT_EQ(player.getDocument()->getSceneCount(), 0u);
 	ASSERT_EQ(player.getStartupScripts().size(), 2u);
 	EXPECT_EQ(player.getStartupScripts()[0].first, "first.js");
 	EXPECT_EQ(player.getStartupScripts()[1].second, "var b = 2;");

@@ -9,7 +9,10 @@
 
 #include "engine/core/IReferenceCounted.h"
 #include "engine/io/IReadFile.h"
+#include "document/KelvRecordTags.h"
+#include "engine/scene/CMeshBuffer.h"
 #include "tools/docwriter/CKelvDocumentWriter.h"
+#include "tools/docwriter/KelvRecordWriters.h"
 
 namespace orv::test
 {
@@ -99,6 +102,120 @@ inline void writeTypicalDocumentChunk(tools::CKelvDocumentWriter& w)
 	w.endChunk();
 
 	w.endChunk();
+}
+
+//! A scene chunk with one node of every type (nested, with materials,
+//! metadata and a behaviour chunk) for the record readers and their
+//! mutation test.
+inline void writeRichScene(tools::CKelvDocumentWriter& w)
+{
+	using namespace kelv;
+	tools::beginScene(w, EKSCENE_3D, "Rich", 0xFF336699);
+	tools::writeDefaultCamera(w, {0, 1, 2}, {0, 0, 0});
+	tools::writeSceneOptions(w);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(0.2f, 0.2f, 0.2f, 1.0f));
+
+	Ref<scene::SMeshBuffer> buffer = Ref<scene::SMeshBuffer>::adopt(new scene::SMeshBuffer());
+	for (int i = 0; i < 3; ++i)
+	{
+		buffer->Vertices.push_back(video::S3DVertex(static_cast<f32>(i), 0, 0, 0, 1, 0, video::SColor(0xFFFFFFFF), 0, 0));
+		buffer->Indices.push_back(static_cast<u16>(i));
+	}
+	Ref<scene::SMesh> mesh = Ref<scene::SMesh>::adopt(new scene::SMesh());
+	mesh->addMeshBuffer(buffer.get());
+	tools::SKelvMaterialToWrite material;
+	material.TextureNames[0] = "t0.png";
+
+	tools::beginNode(w, tools::nodeHeader(EKNODE_MESH, 2, "mesh"));
+	tools::writeMeshNodeData(w, SKelvStaticMeshNodeFlags(), "mesh.obj", mesh.get(), &material);
+	tools::writeMaterial(w, material);
+	w.beginChunk(EKNT_METADATA);
+	w.beginChunk(EKNT_METADATA_ENTRY);
+	w.writeU32(0);
+	w.writeU32(0);
+	w.writeU32(2);
+	w.writeU32(2);
+	w.writeU32(0x01020304);
+	for (int i = 0; i < 21; ++i)
+		w.writePath(i == 3 ? "t0.png" : "");
+	w.writeU32(1);
+	w.writePath("");
+	w.writeFloat(1.5f);
+	w.writeVector3(1, 2, 3);
+	w.endChunk();
+	w.endChunk();
+	w.beginChunk(EKNT_BEHAVIOR);
+	w.writeU32(100);
+	w.endChunk();
+
+	tools::beginNode(w, tools::nodeHeader(EKNODE_CAMERA, 3, "camera"));
+	tools::writeCameraData(w, tools::SKelvCameraToWrite());
+	tools::endNode(w);
+	tools::endNode(w);
+
+	const u32 types[] = {EKNODE_LIGHT, EKNODE_BILLBOARD, EKNODE_PATH, EKNODE_PARTICLE_SYSTEM,
+		EKNODE_DUMMY_TRANSFORMATION, EKNODE_SOUND, EKNODE_OVERLAY, EKNODE_MOBILE_INPUT, EKNODE_HOTSPOT,
+		EKNODE_ANIMATED_MESH, EKNODE_SKY_BOX};
+	s32 id = 10;
+	for (u32 type : types)
+	{
+		tools::beginNode(w, tools::nodeHeader(type, id++, "node"));
+		switch (type)
+		{
+		case EKNODE_LIGHT: tools::writeLightData(w, SKelvLightRecord()); break;
+		case EKNODE_BILLBOARD: tools::writeBillboardData(w, SKelvBillboardRecord()); break;
+		case EKNODE_PATH:
+		{
+			SKelvPathRecord path;
+			path.Points.push_back({1, 2, 3});
+			tools::writePathData(w, path);
+			break;
+		}
+		case EKNODE_PARTICLE_SYSTEM:
+		{
+			SKelvParticleSystemRecord particles;
+			particles.Flags = 7;
+			tools::writeParticleSystemData(w, particles);
+			break;
+		}
+		case EKNODE_DUMMY_TRANSFORMATION:
+			tools::writeDummyTransformationData(w, SKelvDummyTransformationRecord());
+			break;
+		case EKNODE_SOUND: tools::writeSoundData(w, SKelvSoundRecord()); break;
+		case EKNODE_OVERLAY: tools::writeOverlayData(w, SKelvOverlayRecord()); break;
+		case EKNODE_MOBILE_INPUT:
+		{
+			SKelvMobileInputRecord mobile;
+			mobile.InputMode = 1;
+			tools::writeMobileInputData(w, mobile);
+			break;
+		}
+		case EKNODE_HOTSPOT:
+		{
+			SKelvHotspotRecord hotspot;
+			hotspot.OnClickOpenWebsite = true;
+			tools::writeHotspotData(w, hotspot);
+			break;
+		}
+		case EKNODE_ANIMATED_MESH:
+		{
+			SKelvAnimatedMeshRecord animated;
+			animated.MeshName = "#mesh_level";
+			tools::writeAnimatedMeshData(w, animated);
+			break;
+		}
+		default:
+			tools::writeMeshNodeData(w, SKelvStaticMeshNodeFlags(), "", mesh.get());
+			break;
+		}
+		tools::writeMaterial(w, material);
+		tools::endNode(w);
+	}
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
 }
 
 //! Header "kelv" "0450" 0; chunk 1; chunk 12 with sixty textures (two of them

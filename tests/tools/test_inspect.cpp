@@ -10,6 +10,8 @@
 #include "MiniJson.h"
 #include "app/SPlayerTrailer.h"
 #include "document/KelvTestDocuments.h"
+#include "document/KelvRecordTags.h"
+#include "tools/docwriter/KelvRecordWriters.h"
 #include "tools/inspect/CKelvInspector.h"
 
 using namespace orv;
@@ -272,4 +274,64 @@ TEST(Inspect, CommandLine)
 	EXPECT_NE(std::system(("\"" + exe + "\" > /dev/null 2>&1").c_str()), 0);
 	std::remove(doc.c_str());
 	std::remove(out.c_str());
+}
+
+TEST(Inspect, DocumentRecordsJson)
+{
+	CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 1);
+	kelv::SDocumentSettings settings;
+	settings.Title = "Inspected";
+	settings.Flags = 3;
+	tools::writeSettings(w, settings);
+	tools::beginScene(w, kelv::EKSCENE_3D, "Hall", 0xFF102030);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_LIGHT, 7, "Lamp"));
+	tools::writeLightData(w, kelv::SKelvLightRecord());
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_CAMERA, 8, "Eye"));
+	tools::writeCameraData(w, tools::SKelvCameraToWrite());
+	tools::endNode(w);
+	tools::endNode(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	tools::beginScene(w, kelv::EKSCENE_PANORAMA, "View", 0xFF000000);
+	tools::endScene(w);
+	tools::writeDocumentScript(w, "var a = 1;");
+	w.endChunk();
+	w.writeEndChunk();
+
+	const std::string path = tempPath("inspect_records.kelv");
+	writeFile(path, w.getData());
+	const SJsonValue v = inspectJson(path);
+	EXPECT_EQ(v["settings"]["title"].StringValue, "Inspected");
+	EXPECT_EQ(v["settings"]["flags"].NumberValue, 3);
+	EXPECT_EQ(v["startScene"].NumberValue, 1);
+	EXPECT_EQ(v["script"].NumberValue, 10);
+	const SJsonValue& scenes = v["scenes"];
+	ASSERT_EQ(scenes.Items.size(), 2u);
+	EXPECT_EQ(scenes.Items[0]["type"].NumberValue, 0);
+	EXPECT_EQ(scenes.Items[0]["name"].StringValue, "Hall");
+	EXPECT_EQ(scenes.Items[0]["background"].StringValue, "0xFF102030");
+	EXPECT_EQ(scenes.Items[0]["nodeCount"].NumberValue, 2);
+	const SJsonValue& lamp = scenes.Items[0]["nodes"].Items.at(0);
+	EXPECT_EQ(lamp["type"].StringValue, "klgh");
+	EXPECT_EQ(lamp["id"].NumberValue, 7);
+	EXPECT_EQ(lamp["name"].StringValue, "Lamp");
+	ASSERT_EQ(lamp["children"].Items.size(), 1u);
+	EXPECT_EQ(lamp["children"].Items[0]["type"].StringValue, "kcam");
+	EXPECT_EQ(scenes.Items[1]["type"].NumberValue, 1);
+	EXPECT_TRUE(scenes.Items[1]["nodes"].Items.empty());
+	std::remove(path.c_str());
+
+	// A file that is not a document has no records.
+	const std::string bad = tempPath("inspect_records_bad.kelv");
+	writeFile(bad, std::vector<u8>(20, 'x'));
+	const SJsonValue b = inspectJson(bad);
+	EXPECT_EQ(b["settings"].Type, SJsonValue::Null);
+	EXPECT_TRUE(b["scenes"].Items.empty());
+	std::remove(bad.c_str());
 }

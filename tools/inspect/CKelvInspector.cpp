@@ -1,6 +1,9 @@
 #include "tools/inspect/CKelvInspector.h"
 
+#include "content/CKelvDocument.h"
 #include "engine/io/IReadFile.h"
+#include "engine/scene/CSceneManager.h"
+#include "engine/video/CNullDriver.h"
 
 namespace orv::tools
 {
@@ -40,6 +43,52 @@ void listTopLevel(io::IReadFile* document, SInspectReport& report)
 	}
 }
 
+SInspectNode describeNode(const scene::ISceneNode* node, u32& count)
+{
+	SInspectNode n;
+	n.Type = node->getType();
+	n.Id = node->getId();
+	n.Name = node->getName();
+	for (u32 i = 0; i < node->getChildren().size(); ++i)
+		n.Children.push_back(describeNode(node->getChildren()[i], count));
+	++count;
+	return n;
+}
+
+//! Loads the document the way the player does, over a null driver, and
+//! describes its settings and scenes.
+void inspectRecords(io::IReadFile* document, SInspectReport& report)
+{
+	Ref<video::CNullDriver> driver =
+		Ref<video::CNullDriver>::adopt(new video::CNullDriver(nullptr, core::dimension2du(640, 480)));
+	Ref<scene::CSceneManager> source =
+		Ref<scene::CSceneManager>::adopt(new scene::CSceneManager(driver.get(), nullptr, nullptr, nullptr));
+	Ref<kelv::CKelvDocument> loaded = Ref<kelv::CKelvDocument>::adopt(new kelv::CKelvDocument(nullptr, nullptr));
+	loaded->setSceneManagerSource(source.get());
+	document->seek(0);
+	if (loaded->load(document) != kelv::EKLR_SUCCESS)
+		return;
+	report.HasRecords = true;
+	report.Settings = loaded->getSettings();
+	report.StartScene = loaded->getStartSceneIndex();
+	report.ScriptLength = static_cast<u32>(loaded->getScript().size());
+	for (u32 i = 0; i < loaded->getSceneCount(); ++i)
+	{
+		const kelv::CKelvScene* scene = loaded->getScene(static_cast<s32>(i));
+		SInspectScene s;
+		s.Type = scene->getSceneType();
+		s.Name = scene->getName();
+		s.Background = scene->getBackgroundColor().color;
+		if (scene->getSceneManager())
+		{
+			const scene::ISceneNode* root = scene->getSceneManager()->getRoot();
+			for (u32 c = 0; c < root->getChildren().size(); ++c)
+				s.Nodes.push_back(describeNode(root->getChildren()[c], s.NodeCount));
+		}
+		report.Scenes.push_back(std::move(s));
+	}
+}
+
 void inspectDocument(io::IReadFile* document, SInspectReport& report)
 {
 	listTopLevel(document, report);
@@ -56,6 +105,8 @@ void inspectDocument(io::IReadFile* document, SInspectReport& report)
 	report.ScriptCount = loadReport->getEntryCount();
 	for (u32 i = 0; i < listing.size(); ++i)
 		report.Archive.push_back(listing[i]);
+	if (report.Result == kelv::EKLR_SUCCESS)
+		inspectRecords(document, report);
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "app/SPlayerTrailer.h"
 #include "document/KelvDocumentReader.h"
+#include "document/SKelvDocumentSettings.h"
 
 namespace orv::tools
 {
@@ -19,6 +20,26 @@ struct SInspectChunk
 	u32 Size = 0;
 	//! Offset of the chunk header inside the document.
 	s32 Offset = 0;
+};
+
+//! A node of a scene's tree as loaded.
+struct SInspectNode
+{
+	//! Four-letter type code.
+	u32 Type = 0;
+	s32 Id = -1;
+	std::string Name;
+	std::vector<SInspectNode> Children;
+};
+
+struct SInspectScene
+{
+	u32 Type = 0;
+	std::string Name;
+	u32 Background = 0;
+	//! Every node below the scene's root.
+	u32 NodeCount = 0;
+	std::vector<SInspectNode> Nodes;
 };
 
 struct SInspectReport
@@ -38,6 +59,13 @@ struct SInspectReport
 	std::vector<kelv::SKelvArchiveEntry> Archive;
 	u32 ScriptCount = 0;
 	bool Truncated = false;
+
+	// The document's records, as the player loads them.
+	bool HasRecords = false;
+	kelv::SDocumentSettings Settings;
+	s32 StartScene = -1;
+	std::vector<SInspectScene> Scenes;
+	u32 ScriptLength = 0;
 };
 
 //! Inspects the file at `path`. Always fills `report`; false when the file

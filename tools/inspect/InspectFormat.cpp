@@ -158,6 +158,38 @@ std::string jsonString(std::string_view s)
 	return out;
 }
 
+namespace
+{
+std::string typeCodeText(u32 code)
+{
+	std::string t;
+	for (int i = 0; i < 4; ++i)
+		t.push_back(static_cast<char>(code >> (8 * i)));
+	return t;
+}
+
+void appendNodeJson(std::string& j, const SInspectNode& n)
+{
+	j += "{\"type\":" + jsonString(typeCodeText(n.Type)) + ",\"id\":" + std::to_string(n.Id) +
+	     ",\"name\":" + jsonString(n.Name) + ",\"children\":[";
+	for (size_t i = 0; i < n.Children.size(); ++i)
+	{
+		if (i)
+			j += ",";
+		appendNodeJson(j, n.Children[i]);
+	}
+	j += "]}";
+}
+
+void appendNodeText(std::string& t, const SInspectNode& n, int depth)
+{
+	t += std::string(static_cast<size_t>(4 + 2 * depth), ' ') + typeCodeText(n.Type) + " " + std::to_string(n.Id) +
+	     " " + quoted(n.Name) + "\n";
+	for (const SInspectNode& c : n.Children)
+		appendNodeText(t, c, depth + 1);
+}
+} // namespace
+
 std::string formatInspectJson(const SInspectReport& r)
 {
 	std::string j = "{";
@@ -222,6 +254,35 @@ std::string formatInspectJson(const SInspectReport& r)
 	}
 	j += "]";
 	j += ",\"scripts\":" + std::to_string(r.ScriptCount);
+
+	if (!r.HasRecords)
+		j += ",\"settings\":null,\"startScene\":null,\"scenes\":[],\"script\":null";
+	else
+	{
+		const kelv::SDocumentSettings& s = r.Settings;
+		j += ",\"settings\":{\"title\":" + jsonString(s.Title) + ",\"flags\":" + std::to_string(s.Flags) +
+		     ",\"loadingColor\":" + jsonString(hex32(s.LoadingBackground.color)) +
+		     ",\"loadingText\":" + jsonString(s.LoadingText) + "}";
+		j += ",\"startScene\":" + std::to_string(r.StartScene);
+		j += ",\"scenes\":[";
+		for (size_t i = 0; i < r.Scenes.size(); ++i)
+		{
+			const SInspectScene& sc = r.Scenes[i];
+			j += i ? ",{" : "{";
+			j += "\"type\":" + std::to_string(sc.Type) + ",\"name\":" + jsonString(sc.Name) +
+			     ",\"background\":" + jsonString(hex32(sc.Background)) +
+			     ",\"nodeCount\":" + std::to_string(sc.NodeCount) + ",\"nodes\":[";
+			for (size_t n = 0; n < sc.Nodes.size(); ++n)
+			{
+				if (n)
+					j += ",";
+				appendNodeJson(j, sc.Nodes[n]);
+			}
+			j += "]}";
+		}
+		j += "]";
+		j += ",\"script\":" + std::to_string(r.ScriptLength);
+	}
 	j += "}";
 	return j;
 }
@@ -287,6 +348,21 @@ std::string formatInspectText(const SInspectReport& r)
 	{
 		std::snprintf(line, sizeof(line), "  %-7s %10u  ", kindName(e.Kind), static_cast<unsigned>(e.Length));
 		add(line + quoted(e.Name));
+	}
+
+	if (r.HasRecords)
+	{
+		add("Title: " + quoted(r.Settings.Title) + ", flags " + std::to_string(r.Settings.Flags));
+		add("Start scene: " + std::to_string(r.StartScene) + ", script " + std::to_string(r.ScriptLength) +
+		    " bytes");
+		add("Scenes: " + std::to_string(r.Scenes.size()));
+		for (const SInspectScene& sc : r.Scenes)
+		{
+			add("  " + std::string(sc.Type == 1 ? "panorama " : "3D ") + quoted(sc.Name) + ", background " +
+			    hex32(sc.Background) + ", " + std::to_string(sc.NodeCount) + " nodes");
+			for (const SInspectNode& n : sc.Nodes)
+				appendNodeText(t, n, 0);
+		}
 	}
 	return t;
 }

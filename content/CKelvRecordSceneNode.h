@@ -1,0 +1,107 @@
+// Nodes of the types whose runtime is not built yet: lights, billboards,
+// paths, particle systems, 3D sounds, 2D overlays, mobile input, hotspots and
+// animated meshes. Each keeps its transform, id and name in the tree (so
+// children, behaviours and scripts find it), draws nothing, and carries its
+// data record exactly as read for the runtime that takes it over. The dummy
+// transformation node also applies its stored matrix to its children.
+#pragma once
+
+#include "document/KelvNodeRecords.h"
+#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/ISceneNode.h"
+#include "engine/video/SMaterial.h"
+
+namespace orv::kelv
+{
+class CKelvDeserializer;
+
+class CKelvRecordSceneNodeBase : public scene::ISceneNode
+{
+public:
+	CKelvRecordSceneNodeBase(u32 type, u32 materialCount, scene::ISceneNode* parent, scene::ISceneManager* manager,
+		s32 id, const core::vector3df& position);
+
+	void render() override {}
+	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	u32 getType() const override { return Type; }
+	video::SMaterial* getMaterial(u32 index) override { return index < Materials.size() ? &Materials[index] : nullptr; }
+	u32 getMaterialCount() const override { return Materials.size(); }
+
+	//! Reads the data record (chunk 10) whose header `in` has just read.
+	virtual void readRecord(CKelvDeserializer& in) = 0;
+
+protected:
+	void setMaterialCount(u32 count);
+
+	core::aabbox3df Box = core::aabbox3df(-1, -1, -1, 1, 1, 1);
+
+private:
+	u32 Type;
+	core::array<video::SMaterial> Materials;
+};
+
+//! A node carrying one record type; `Read` is the record's reader.
+template <class TRecord, void (*Read)(CKelvDeserializer&, TRecord&)>
+class CKelvRecordSceneNode : public CKelvRecordSceneNodeBase
+{
+public:
+	using CKelvRecordSceneNodeBase::CKelvRecordSceneNodeBase;
+
+	void readRecord(CKelvDeserializer& in) override
+	{
+		Read(in, Record);
+		takeBox(Record);
+	}
+	const TRecord& getRecord() const { return Record; }
+
+private:
+	template <class T>
+	auto takeBox(const T& r) -> decltype(r.Box, void())
+	{
+		Box = r.Box;
+	}
+	void takeBox(...) {}
+
+	TRecord Record;
+};
+
+using CKelvLightRecordNode = CKelvRecordSceneNode<SKelvLightRecord, readKelvLightRecord>;
+using CKelvBillboardRecordNode = CKelvRecordSceneNode<SKelvBillboardRecord, readKelvBillboardRecord>;
+using CKelvPathRecordNode = CKelvRecordSceneNode<SKelvPathRecord, readKelvPathRecord>;
+using CKelvParticleSystemRecordNode =
+	CKelvRecordSceneNode<SKelvParticleSystemRecord, readKelvParticleSystemRecord>;
+using CKelvSoundRecordNode = CKelvRecordSceneNode<SKelvSoundRecord, readKelvSoundRecord>;
+using CKelvOverlayRecordNode = CKelvRecordSceneNode<SKelvOverlayRecord, readKelvOverlayRecord>;
+using CKelvMobileInputRecordNode = CKelvRecordSceneNode<SKelvMobileInputRecord, readKelvMobileInputRecord>;
+using CKelvHotspotRecordNode = CKelvRecordSceneNode<SKelvHotspotRecord, readKelvHotspotRecord>;
+
+//! The dummy transformation node: its relative transformation is the stored
+//! matrix, not position, rotation and scale.
+class CKelvDummyTransformationSceneNode
+	: public CKelvRecordSceneNode<SKelvDummyTransformationRecord, readKelvDummyTransformationRecord>
+{
+public:
+	using CKelvRecordSceneNode::CKelvRecordSceneNode;
+	void readRecord(CKelvDeserializer& in) override;
+	core::matrix4 getRelativeTransformation() const override { return getRecord().RelativeTransformation; }
+};
+
+//! The animated mesh node's record and its mesh from the mesh cache; one
+//! material per mesh buffer.
+class CKelvAnimatedMeshRecordNode : public CKelvRecordSceneNodeBase
+{
+public:
+	CKelvAnimatedMeshRecordNode(scene::ISceneNode* parent, scene::ISceneManager* manager, s32 id,
+		const core::vector3df& position);
+	~CKelvAnimatedMeshRecordNode() override;
+
+	void readRecord(CKelvDeserializer& in) override;
+	const SKelvAnimatedMeshRecord& getRecord() const { return Record; }
+	//! Null when the reference named no mesh in the cache.
+	scene::IAnimatedMesh* getMesh() const { return Mesh; }
+
+private:
+	SKelvAnimatedMeshRecord Record;
+	scene::IAnimatedMesh* Mesh = nullptr;
+};
+} // namespace orv::kelv

@@ -1,0 +1,46 @@
+// Reads a block of bytes as a whole document into the in-memory document:
+// every record reader runs (settings, scenes, node trees with every node
+// type, materials, meshes, embedded textures and skinned meshes) over a null
+// video driver and a scene manager of its own. Returns false when a result is
+// out of range.
+#pragma once
+
+#include <cstring>
+
+#include "content/CKelvDocument.h"
+#include "engine/io/IReadFile.h"
+#include "engine/scene/CSceneManager.h"
+#include "engine/video/CNullDriver.h"
+
+namespace orv::test
+{
+inline bool exerciseKelvDocumentContent(const u8* bytes, size_t size, s32* resultOut = nullptr)
+{
+	if (size > 0x7FFFFFFF)
+		return true;
+	auto* copy = new u8[size ? size : 1];
+	if (size)
+		std::memcpy(copy, bytes, size);
+	Ref<io::IReadFile> file =
+		Ref<io::IReadFile>::adopt(io::createMemoryReadFile(copy, static_cast<s32>(size), "archive", true));
+	Ref<video::CNullDriver> driver =
+		Ref<video::CNullDriver>::adopt(new video::CNullDriver(nullptr, core::dimension2du(64, 64)));
+	Ref<scene::CSceneManager> source =
+		Ref<scene::CSceneManager>::adopt(new scene::CSceneManager(driver.get(), nullptr, nullptr, nullptr));
+	Ref<kelv::CKelvDocument> document = Ref<kelv::CKelvDocument>::adopt(new kelv::CKelvDocument(nullptr, nullptr));
+	document->setSceneManagerSource(source.get());
+	const s32 result = document->load(file.get());
+	if (resultOut)
+		*resultOut = result;
+	bool ok = result >= kelv::EKLR_SUCCESS && result <= kelv::EKLR_NOT_A_DOCUMENT;
+	if (result == kelv::EKLR_SUCCESS)
+	{
+		ok = ok && (document->getSceneCount() == 0 || document->getStartScene());
+		// A reload walks the same records again.
+		if (kelv::CKelvScene* scene = document->getScene(0))
+			if (scene->getSceneType() == 0)
+				ok = ok && document->reloadScene(file.get(), scene) <= kelv::EKLR_NOT_A_DOCUMENT;
+	}
+	return ok;
+}
+} // namespace orv::test
