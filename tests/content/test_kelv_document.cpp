@@ -5,6 +5,8 @@
 // settings store.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -489,7 +491,9 @@ TEST_F(KelvDocumentTest, TruncatedDocumentsKeepWhatWasRead)
 
 TEST(OrvEditServices, RegistryOperationsGoToTheSettingsStore)
 {
-	const std::string folder = ::testing::TempDir() + "orv_edit_services_" + std::to_string(std::rand());
+	// A fresh folder each run: values left by an earlier run must not count.
+	const std::string folder = ::testing::TempDir() + "orv_edit_services_" + std::to_string(::getpid());
+	std::system(("rm -rf '" + folder + "'").c_str());
 	Ref<io::ISettingsStore> store = Ref<io::ISettingsStore>::adopt(new io::CFileSettingsStore(folder));
 	Ref<COrvEditServices> services =
 		Ref<COrvEditServices>::adopt(new COrvEditServices(nullptr, nullptr, store.get()));
