@@ -1,10 +1,18 @@
 #include "app/CPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "app/PlayerScriptFunctions.h"
 
 #include "content/CKelvDocument.h"
 #include "content/CKelvScene.h"
 #include "content/CKelvCameraSceneNode.h"
+#include "content/COrvEditServices.h"
+#include "document/KelvRecordTags.h"
+#include "engine/device/ICursorControl.h"
+#include "engine/gui/IGUIListBox.h"
+#include "engine/io/IAttributes.h"
 #include "engine/core/ILogger.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
@@ -18,6 +26,8 @@
 #include "engine/scene/orvSceneManagerInstall.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/orvVideoDrivers.h"
+#include "scripting/CSpidermonkeyScriptEngine.h"
+#include "sound/ISoundEngine.h"
 
 namespace orv::app
 {
@@ -55,15 +65,26 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 		return;
 	showLoadingScreen();
 
+	// Without a usable sound output the player goes on silently.
+	SoundEngine = snd::createSoundEngine();
+	EditServices = new kelv::COrvEditServices(Device, SoundEngine);
+	kelv::COrvEditServices::setCurrent(EditServices);
+
 	// The load report lives only while the document is read and its scripts
 	// are collected.
 	Ref<kelv::CKelvWarningAndErrorReceiver> report =
 	    Ref<kelv::CKelvWarningAndErrorReceiver>::adopt(new kelv::CKelvWarningAndErrorReceiver());
 	loadDocument(report.get());
+	EditServices->setControlInterface(this);
+	EditServices->setDocument(Document);
 
 	if (Switches.debug)
+	{
+		createDebugConsole();
 		setTestingMode(true);
+	}
 	updateWindowTitle(false);
+	createScriptEngine();
 
 	if (Document && Document->getStartScene())
 	{
@@ -76,17 +97,41 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 	}
 	applyScriptFile();
 	collectStartupScripts(report.get());
+	runStartupScripts();
 }
 
 CPlayer::~CPlayer()
 {
+	InitializedScenes.clear();
+	if (PendingCamera)
+		PendingCamera->drop();
+	PendingCamera = nullptr;
+	if (SoundEngine)
+		SoundEngine->drop();
+	SoundEngine = nullptr;
 	if (ActiveSceneManager)
 		ActiveSceneManager->drop();
 	ActiveSceneManager = nullptr;
+	if (ScriptEngine)
+		ScriptEngine->drop();
+	ScriptEngine = nullptr;
 	if (Document)
 		Document->drop();
+	Document = nullptr;
+	if (EditServices)
+	{
+		EditServices->setControlInterface(nullptr);
+		EditServices->setDocument(nullptr);
+		if (kelv::COrvEditServices::getCurrent() == EditServices)
+			kelv::COrvEditServices::setCurrent(nullptr);
+		EditServices->drop();
+	}
+	EditServices = nullptr;
 	if (Device)
 	{
+		if (Device->getGUIEnvironment())
+			Device->getGUIEnvironment()->clear();
+		DebugConsole = nullptr;
 		Device->setEventReceiver(nullptr);
 		Device->drop();
 	}
@@ -249,7 +294,7 @@ void CPlayer::loadDocument(kelv::CKelvWarningAndErrorReceiver* report)
 	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(openEmbeddedDocument());
 	if (!file)
 		return;
-	Document = new kelv::CKelvDocument(Device, nullptr);
+	Document = new kelv::CKelvDocument(Device, SoundEngine);
 	Document->setLoadReportReceiver(report);
 	DocumentLoadResult = Document->load(file.get());
 	Document->setLoadReportReceiver(nullptr);
@@ -269,6 +314,15 @@ void CPlayer::activateScene(kelv::CKelvScene* scene)
 		return;
 	scene::ISceneManager* manager = scene->getSceneManager();
 	setActiveSceneManager(manager);
+	if (ScriptEngine)
+		ScriptEngine->setSceneManager(manager);
+
+	if (isSceneInitialized(scene))
+	{
+		// The scene keeps the camera it had when it was left.
+		updateCursorForCamera(manager->getActiveCamera(), false);
+		return;
+	}
 
 	scene::ICameraSceneNode* camera = scene->findActiveCamera();
 	if (!camera)
@@ -276,15 +330,121 @@ void CPlayer::activateScene(kelv::CKelvScene* scene)
 		// A scene without a camera is seen from its default camera position.
 		camera = manager->addCameraSceneNode(manager->getRoot(), core::vector3df(0, 0, 0),
 		                                     core::vector3df(0, 0, 100), -1);
-		if (camera && scene->getSceneType() == 0)
+		if (camera)
 		{
-			const auto* scene3D = static_cast<const kelv::CKelv3DScene*>(scene);
-			camera->setPosition(scene3D->getDefaultCameraPosition());
-			camera->setTarget(scene3D->getDefaultCameraTarget());
+			camera->setInputReceiverEnabled(true);
+			manager->setActiveCamera(camera);
+			if (scene->getSceneType() == kelv::EKSCENE_3D)
+			{
+				const auto* scene3D = static_cast<const kelv::CKelv3DScene*>(scene);
+				camera->setPosition(scene3D->getDefaultCameraPosition());
+				camera->setTarget(scene3D->getDefaultCameraTarget());
+			}
+			manager->setActiveCamera(camera);
 		}
+		updateCursorForCamera(camera, true);
 	}
-	if (camera)
+	else
+	{
+		updateCursorForCamera(camera, false);
+		camera->setInputReceiverEnabled(true);
 		manager->setActiveCamera(camera);
+	}
+	InitializedScenes.push_back(scene);
+}
+
+bool CPlayer::isSceneInitialized(const kelv::CKelvScene* scene) const
+{
+	return std::find(InitializedScenes.begin(), InitializedScenes.end(), scene) != InitializedScenes.end();
+}
+
+void CPlayer::updateCursorForCamera(scene::ICameraSceneNode* camera, bool defaultCamera)
+{
+	// The default camera is steered with the mouse, so the cursor hides. The
+	// camera behaviours that look around with the mouse hide it as well once
+	// they exist; every other camera shows it.
+	(void)camera;
+	if (Device && Device->getCursorControl())
+		Device->getCursorControl()->setVisible(!defaultCamera);
+}
+
+kelv::CKelvScene* CPlayer::findScene(const c8* name)
+{
+	if (!name || !Document)
+		return nullptr;
+	for (u32 i = 0; i < Document->getSceneCount(); ++i)
+	{
+		kelv::CKelvScene* scene = Document->getScene(static_cast<s32>(i));
+		if (scene && scene->getName() == name)
+			return scene;
+	}
+	printToConsole(core::stringc("The scene does not exist: ") + name);
+	return nullptr;
+}
+
+void CPlayer::switchToScene(const c8* name)
+{
+	if (kelv::CKelvScene* scene = findScene(name))
+		activateScene(scene);
+}
+
+void CPlayer::reloadScene(const c8* name)
+{
+	kelv::CKelvScene* scene = findScene(name);
+	if (!scene)
+		return;
+	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(openEmbeddedDocument());
+	if (!file)
+		return;
+	const bool wasActive = scene->getSceneManager() && scene->getSceneManager() == ActiveSceneManager;
+	if (Document->reloadScene(file.get(), scene) != 0)
+		return;
+	InitializedScenes.erase(std::remove(InitializedScenes.begin(), InitializedScenes.end(), scene),
+	                        InitializedScenes.end());
+	if (scene->getSceneManager())
+		scene->getSceneManager()->getParameters()->setAttribute("ORV_Reloaded", true);
+	if (wasActive)
+		activateScene(scene);
+}
+
+void CPlayer::setActiveCameraDeferred(scene::ICameraSceneNode* camera)
+{
+	if (!camera)
+		return;
+	camera->grab();
+	if (PendingCamera)
+		PendingCamera->drop();
+	PendingCamera = camera;
+}
+
+void CPlayer::applyPendingCamera()
+{
+	if (!PendingCamera || !ActiveSceneManager)
+		return;
+	// Only a camera of the scene on screen can become its camera; another
+	// one waits until its scene is active.
+	const scene::ISceneNode* root = ActiveSceneManager->getRoot();
+	for (const scene::ISceneNode* n = PendingCamera; n; n = n->getParent())
+	{
+		if (n != root)
+			continue;
+		ActiveSceneManager->setActiveCamera(PendingCamera);
+		PendingCamera->drop();
+		PendingCamera = nullptr;
+		return;
+	}
+}
+
+void CPlayer::setScriptHandler(EScriptHandler which, const core::stringc& functionName)
+{
+	if (which < ESH_COUNT)
+		ScriptHandlers[which] = functionName;
+}
+
+void CPlayer::createScriptEngine()
+{
+	ScriptEngine = new script::CSpidermonkeyScriptEngine(Device, SoundEngine, true, false);
+	registerPlayerScriptFunctions(ScriptEngine);
 }
 
 void CPlayer::applyScriptFile()
@@ -309,6 +469,19 @@ void CPlayer::applyScriptFile()
 		DocumentScript = text;
 }
 
+void CPlayer::runStartupScripts()
+{
+	if (!ScriptEngine)
+		return;
+	for (const auto& script : StartupScripts)
+	{
+		if (script.first.empty())
+			ScriptEngine->executeCode(script.second.c_str());
+		else
+			ScriptEngine->executeCode(script.second.c_str(), script.first.c_str());
+	}
+}
+
 void CPlayer::collectStartupScripts(const kelv::CKelvWarningAndErrorReceiver* report)
 {
 	StartupScripts.clear();
@@ -322,21 +495,53 @@ void CPlayer::collectStartupScripts(const kelv::CKelvWarningAndErrorReceiver* re
 	}
 }
 
+void CPlayer::createDebugConsole()
+{
+	gui::IGUIEnvironment* gui = Device->getGUIEnvironment();
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	if (!gui || !driver)
+		return;
+	const core::dimension2du screen = driver->getScreenSize();
+	const s32 sw = static_cast<s32>(screen.Width);
+	const s32 w = std::min(sw, 400);
+	const s32 h = std::min(static_cast<s32>(screen.Height), 100);
+	DebugConsole = gui->addListBox(core::recti(sw - w, 0, sw, h), true);
+	DebugConsole->addItem(u"Vantorix Debug Console");
+	DebugConsole->setVisible(false);
+	DebugConsole->setAutoScrollEnabled(true);
+}
+
 void CPlayer::printToConsole(const core::stringc& text, bool always)
 {
-	if (!Switches.debug || text.empty())
+	if (!DebugConsole || text.empty())
 		return;
+	const core::stringw line = core::utf8ToUtf16(text);
+	const u32 n = DebugConsole->getItemCount();
 	if (!always)
 	{
-		const u32 n = ConsoleLines.size();
 		for (u32 i = n > 10 ? n - 10 : 0; i < n; ++i)
-			if (ConsoleLines[i] == text)
+			if (DebugConsole->getListItem(i) == line)
 				return;
 	}
-	if (ConsoleLines.size() > 30)
-		ConsoleLines.erase(0);
-	ConsoleLines.push_back(text);
-	ConsoleVisible = true;
+	if (n > 30)
+		DebugConsole->removeItem(0);
+	const u32 index = DebugConsole->addItem(line);
+	DebugConsole->setSelected(static_cast<s32>(index));
+	DebugConsole->setVisible(true);
+}
+
+core::array<core::stringc> CPlayer::getConsoleLines() const
+{
+	core::array<core::stringc> lines;
+	if (DebugConsole)
+		for (u32 i = 0; i < DebugConsole->getItemCount(); ++i)
+			lines.push_back(core::utf16ToUtf8(DebugConsole->getListItem(i)));
+	return lines;
+}
+
+bool CPlayer::isConsoleVisible() const
+{
+	return DebugConsole && DebugConsole->isVisible();
 }
 
 void CPlayer::setTestingMode(bool on)
@@ -385,8 +590,30 @@ bool CPlayer::OnEvent(const SEvent& event)
 			Device->closeDevice();
 		return true;
 	}
-	// Script key and mouse handlers join here with the script engine.
-	return ActiveSceneManager ? ActiveSceneManager->postUserEvent(event) : false;
+	// The handlers may switch scenes or end the program: keep the engine alive.
+	Ref<script::IScriptEngine> engine = Ref<script::IScriptEngine>::share(ScriptEngine);
+	if (engine && event.EventType == EET_KEY_INPUT_EVENT)
+	{
+		const core::stringc& handler = ScriptHandlers[event.KeyInput.PressedDown ? ESH_KEY_DOWN : ESH_KEY_UP];
+		if (!handler.empty())
+			engine->callFunction(handler.c_str(), static_cast<s32>(event.KeyInput.Key));
+	}
+	if (engine && event.EventType == EET_MOUSE_INPUT_EVENT)
+	{
+		const s32 kind = event.MouseInput.Event;
+		if (kind >= EMIE_LMOUSE_LEFT_UP && kind <= EMIE_MMOUSE_LEFT_UP)
+		{
+			if (!ScriptHandlers[ESH_MOUSE_UP].empty())
+				engine->callFunction(ScriptHandlers[ESH_MOUSE_UP].c_str(), kind - EMIE_LMOUSE_LEFT_UP);
+		}
+		else if (kind >= EMIE_LMOUSE_PRESSED_DOWN && kind <= EMIE_MMOUSE_PRESSED_DOWN)
+		{
+			if (!ScriptHandlers[ESH_MOUSE_DOWN].empty())
+				engine->callFunction(ScriptHandlers[ESH_MOUSE_DOWN].c_str(), kind - EMIE_LMOUSE_PRESSED_DOWN);
+		}
+	}
+	Ref<scene::ISceneManager> manager = Ref<scene::ISceneManager>::share(ActiveSceneManager);
+	return manager ? manager->postUserEvent(event) : false;
 }
 
 void CPlayer::drawFrame()
@@ -400,11 +627,38 @@ void CPlayer::drawFrame()
 	driver->beginScene(true, true, video::SColor(ClearColor));
 	if (frameScene)
 		frameScene->drawScene();
-	// Script frame functions and the GUI draw here once they exist.
+	if (ScriptEngine)
+	{
+		Ref<script::IScriptEngine> engine = Ref<script::IScriptEngine>::share(ScriptEngine);
+		InsideFrameCallbacks = true;
+		engine->callFunction("vntInternalCallFrameEventFunctions");
+		InsideFrameCallbacks = false;
+	}
+	if (Device->getGUIEnvironment())
+		Device->getGUIEnvironment()->drawAll();
+	if (Capture.afterDraw())
+		Capture.capture(Device, WindowTitle, getConsoleLines());
 	driver->endScene();
 
+	updateSoundListener();
+	applyPendingCamera();
 	if (ShowFrameRate)
 		updateWindowTitle(false);
+	Capture.afterPresent(Device);
+}
+
+void CPlayer::updateSoundListener()
+{
+	if (!SoundEngine || !ActiveSceneManager)
+		return;
+	scene::ICameraSceneNode* camera = ActiveSceneManager->getActiveCamera();
+	if (!camera)
+		return;
+	const core::vector3df position = camera->getAbsolutePosition();
+	const core::vector3df look = camera->getTarget() - position;
+	SoundEngine->setListenerPosition(snd::vec3df(position.X, position.Y, position.Z),
+	                                 snd::vec3df(look.X, look.Y, look.Z), snd::vec3df(0, 0, 0),
+	                                 snd::vec3df(0, 1, 0));
 }
 
 void CPlayer::run()

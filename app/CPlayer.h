@@ -6,38 +6,51 @@
 // run() is the frame loop: it draws the active scene at most every 16 ms and
 // routes input events to the scripts and the active scene.
 //
-// Subsystems join as they arrive: the in-memory document with its scenes, the
-// script engine, behaviours and actions each add their own steps.
+// It is also the control interface through which behaviours, actions and
+// scripts switch and reload scenes and reach the script engine.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/CFrameCapture.h"
 #include "app/SPlayerTrailer.h"
 #include "app/SStartupSwitches.h"
+#include "content/IVNControlInterface.h"
 #include "document/KelvDocumentReader.h"
 #include "engine/core/IEventReceiver.h"
 #include "engine/device/SDeviceCreationParameters.h"
 #include "engine/io/IReadFile.h"
 
+namespace snd
+{
+class ISoundEngine;
+}
+
 namespace orv
 {
 class OrvaneDevice;
 class IMessageBox;
+namespace gui
+{
+class IGUIListBox;
+}
 namespace scene
 {
+class ICameraSceneNode;
 class ISceneManager;
-}
+} // namespace scene
 namespace kelv
 {
 class CKelvDocument;
 class CKelvScene;
+class COrvEditServices;
 } // namespace kelv
 } // namespace orv
 
 namespace orv::app
 {
-class CPlayer : public IEventReceiver
+class CPlayer : public IEventReceiver, public kelv::IVNControlInterface
 {
 public:
 	//! `executablePath` is the player's own file (UTF-8), whose end carries
@@ -74,6 +87,33 @@ public:
 	s32 getDocumentLoadResult() const { return DocumentLoadResult; }
 	//! The in-memory document, null without a device.
 	kelv::CKelvDocument* getDocument() const { return Document; }
+	//! The sound engine; null without a device or a usable sound output.
+	snd::ISoundEngine* getSoundEngine() const { return SoundEngine; }
+	kelv::COrvEditServices* getEditServices() const { return EditServices; }
+
+	// The control interface.
+	void switchToScene(const c8* name) override;
+	void reloadScene(const c8* name) override;
+	void setActiveCameraDeferred(scene::ICameraSceneNode* camera) override;
+	script::IScriptEngine* getScriptEngine() override { return ScriptEngine; }
+	scene::ICameraSceneNode* getPendingCamera() const { return PendingCamera; }
+
+	//! The script functions called for key and mouse events.
+	enum EScriptHandler
+	{
+		ESH_KEY_DOWN,
+		ESH_KEY_UP,
+		ESH_MOUSE_DOWN,
+		ESH_MOUSE_UP,
+		ESH_COUNT
+	};
+	void setScriptHandler(EScriptHandler which, const core::stringc& functionName);
+	const core::stringc& getScriptHandler(EScriptHandler which) const { return ScriptHandlers[which]; }
+	//! True only while the script frame functions run (2D drawing from
+	//! scripts is allowed then).
+	bool isInsideFrameCallbacks() const { return InsideFrameCallbacks; }
+	//! Whether the scene has been activated before (and not reloaded since).
+	bool isSceneInitialized(const kelv::CKelvScene* scene) const;
 
 	//! Makes the scene the active one: its scene manager draws the next frame
 	//! through the scene's active camera (a camera at the scene's default
@@ -86,10 +126,12 @@ public:
 
 	//! Adds a line to the debug console (only with "-debug"). Unless `always`
 	//! is set, a text equal to one of the last 10 lines is dropped; the console
-	//! keeps at most 30 lines.
+	//! keeps at most 30 lines and shows itself when a line arrives.
 	void printToConsole(const core::stringc& text, bool always = false);
-	const core::array<core::stringc>& getConsoleLines() const { return ConsoleLines; }
-	bool isConsoleVisible() const { return ConsoleVisible; }
+	//! The console's lines (UTF-8), the title line first; empty without one.
+	core::array<core::stringc> getConsoleLines() const;
+	bool isConsoleVisible() const;
+	gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
 
 	//! Testing mode: Escape closes the player and the title says so.
 	void setTestingMode(bool on);
@@ -125,6 +167,14 @@ private:
 	void applyScriptFile();
 	void collectStartupScripts(const kelv::CKelvWarningAndErrorReceiver* report);
 	void drawLoadingText();
+	void createDebugConsole();
+	void createScriptEngine();
+	void runStartupScripts();
+	kelv::CKelvScene* findScene(const c8* name);
+	//! Shows or hides the cursor for the scene's camera.
+	void updateCursorForCamera(scene::ICameraSceneNode* camera, bool defaultCamera);
+	void applyPendingCamera();
+	void updateSoundListener();
 
 	SStartupSwitches Switches;
 	SPlayerTrailer Trailer;
@@ -144,11 +194,19 @@ private:
 	core::stringc WindowTitle;
 	bool WindowTitleSet = false;
 
-	core::array<core::stringc> ConsoleLines;
-	bool ConsoleVisible = false;
+	gui::IGUIListBox* DebugConsole = nullptr;
 
 	s32 DocumentLoadResult = -1;
+	snd::ISoundEngine* SoundEngine = nullptr;
+	kelv::COrvEditServices* EditServices = nullptr;
+	script::IScriptEngine* ScriptEngine = nullptr;
 	kelv::CKelvDocument* Document = nullptr;
+	//! Scenes activated at least once (not owned; the document owns them).
+	std::vector<const kelv::CKelvScene*> InitializedScenes;
+	scene::ICameraSceneNode* PendingCamera = nullptr;
+	core::stringc ScriptHandlers[ESH_COUNT];
+	bool InsideFrameCallbacks = false;
+	CFrameCapture Capture;
 	core::stringc DocumentScript;
 	std::vector<std::pair<core::stringc, core::stringc>> StartupScripts;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/CLogger.h"
 #include "engine/gui/CGUIFont.h"
+#include "engine/gui/CGUIListBox.h"
 #include "engine/gui/CGUISpriteBank.h"
 #include "engine/gui/orvBuiltInFont.h"
 #include "engine/io/IFileSystem.h"
@@ -26,6 +27,7 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDrive
 
 CGUIEnvironment::~CGUIEnvironment()
 {
+	clear();
 	// Fonts first: they hold references to their banks and the driver.
 	for (SFont& f : Fonts)
 		f.Font->drop();
@@ -184,6 +186,27 @@ IGUISpriteBank* CGUIEnvironment::addEmptySpriteBank(const core::stringc& name)
 	IGUISpriteBank* bank = new CGUISpriteBank(Driver);
 	Banks[key] = bank;
 	return bank;
+}
+
+IGUIListBox* CGUIEnvironment::addListBox(const core::recti& rectangle, bool drawBackground)
+{
+	CGUIListBox* box = new CGUIListBox(this, rectangle, drawBackground);
+	Elements.push_back(box);
+	return box;
+}
+
+void CGUIEnvironment::drawAll()
+{
+	for (IGUIElement* element : Elements)
+		if (element->isVisible())
+			element->draw();
+}
+
+void CGUIEnvironment::clear()
+{
+	for (IGUIElement* element : Elements)
+		element->drop();
+	Elements.clear();
 }
 
 void CGUIEnvironment::removeSpriteBank(const core::stringc& name, IGUISpriteBank* bank)

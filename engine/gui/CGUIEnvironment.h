@@ -1,5 +1,6 @@
-// A GUI environment without widgets yet: it absorbs no events and keeps the
-// fonts and sprite banks, among them the built-in font. The built-in font is
+// The GUI environment: it keeps the fonts and sprite banks, among them the
+// built-in font, and a flat list of elements that it draws once per frame.
+// Elements take no input yet, so it absorbs no events. The built-in font is
 // made when fonts are first asked for rather than in the constructor, so that
 // creating an environment never calls into the driver.
 #pragma once
@@ -34,6 +35,11 @@ public:
 	IGUISpriteBank* getSpriteBank(const core::stringc& name) const override;
 	IGUISpriteBank* addEmptySpriteBank(const core::stringc& name) override;
 
+	IGUIListBox* addListBox(const core::recti& rectangle, bool drawBackground) override;
+	void drawAll() override;
+	void clear() override;
+	u32 getElementCount() const override { return static_cast<u32>(Elements.size()); }
+
 private:
 	struct SFont
 	{
@@ -57,6 +63,7 @@ private:
 	//! Sorted by NamedPath.
 	std::vector<SFont> Fonts;
 	std::map<core::stringc, IGUISpriteBank*> Banks;
+	std::vector<IGUIElement*> Elements;
 	IGUIFont* BuiltInFont = nullptr;
 	bool BuiltInFontTried = false;
 };

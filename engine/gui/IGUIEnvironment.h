@@ -6,6 +6,7 @@
 #include "engine/core/IEventReceiver.h"
 #include "engine/core/IReferenceCounted.h"
 #include "engine/core/orvString.h"
+#include "engine/core/rect.h"
 
 namespace orv
 {
@@ -21,7 +22,9 @@ class IVideoDriver;
 
 namespace gui
 {
+class IGUIElement;
 class IGUIFont;
+class IGUIListBox;
 class IGUISpriteBank;
 
 class IGUIEnvironment : public virtual IReferenceCounted, public IEventReceiver
@@ -49,6 +52,15 @@ public:
 	//! A new empty bank registered under the name; null when the name is
 	//! taken. The environment owns it.
 	virtual IGUISpriteBank* addEmptySpriteBank(const core::stringc& name) = 0;
+
+	//! A new list box at the rectangle (screen pixels), drawn over a
+	//! background when asked. The environment owns it until clear().
+	virtual IGUIListBox* addListBox(const core::recti& rectangle, bool drawBackground = false) = 0;
+	//! Draws every visible element, in the order they were added.
+	virtual void drawAll() = 0;
+	//! Removes every element.
+	virtual void clear() = 0;
+	virtual u32 getElementCount() const = 0;
 };
 
 //! The environment the device creates. It keeps a reference to the file

@@ -10,6 +10,7 @@
 #include "engine/scene/SMesh.h"
 #include "tools/docwriter/CKelvDocumentWriter.h"
 #include "tools/docwriter/KelvRecordWriters.h"
+#include "tools/docwriter/KelvSampleMeshes.h"
 
 using namespace orv;
 
@@ -64,52 +65,6 @@ std::vector<u8> makeCheckerBmp(u32 size)
 	return b;
 }
 
-//! A box of the given half sizes, one buffer of 24 vertices (four per face,
-//! each face with its own normal) in one colour.
-Ref<scene::SMesh> makeBox(const core::vector3df& half, video::SColor color, f32 textureRepeat)
-{
-	Ref<scene::SMeshBuffer> b = Ref<scene::SMeshBuffer>::adopt(new scene::SMeshBuffer());
-	const core::vector3df normals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-	for (const core::vector3df& n : normals)
-	{
-		// Two axes spanning the face.
-		const core::vector3df u = n.Y != 0 ? core::vector3df(1, 0, 0) : core::vector3df(n.Z != 0 ? -n.Z : 0, 0, n.X);
-		const core::vector3df v = n.crossProduct(u) * -1.0f;
-		const u16 first = static_cast<u16>(b->Vertices.size());
-		const f32 corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-		for (const auto& c : corners)
-		{
-			const core::vector3df p = n + u * c[0] + v * c[1];
-			b->Vertices.push_back(video::S3DVertex(core::vector3df(p.X * half.X, p.Y * half.Y, p.Z * half.Z), n, color,
-				core::vector2df((c[0] + 1) * 0.5f * textureRepeat, (1 - c[1]) * 0.5f * textureRepeat)));
-		}
-		for (u16 i : {0, 1, 2, 0, 2, 3})
-			b->Indices.push_back(static_cast<u16>(first + i));
-	}
-	b->recalculateBoundingBox();
-	b->Material.Lighting = false;
-	Ref<scene::SMesh> mesh = Ref<scene::SMesh>::adopt(new scene::SMesh());
-	mesh->addMeshBuffer(b.get());
-	mesh->recalculateBoundingBox();
-	return mesh;
-}
-
-void writeBoxNode(tools::CKelvDocumentWriter& w, s32 id, const char* name, const core::vector3df& position,
-	const core::vector3df& half, video::SColor color, const char* texture, f32 textureRepeat)
-{
-	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_MESH, id, name, position));
-	Ref<scene::SMesh> mesh = makeBox(half, color, textureRepeat);
-	tools::SKelvMaterialToWrite material;
-	if (texture)
-		material.TextureNames[0] = texture;
-	kelv::SKelvStaticMeshNodeFlags flags;
-	flags.Box = mesh->getBoundingBox();
-	tools::writeMeshNodeData(w, flags, "", mesh.get(), &material);
-	tools::endNode(w);
-}
-
-//! The start scene: a textured floor, a cube and a pillar seen from a
-//! camera above the floor, on a blue background.
 void writeDemoRoom(tools::CKelvDocumentWriter& w)
 {
 	tools::beginScene(w, kelv::EKSCENE_3D, "Demo room", 0xFF3A6EA5);
@@ -125,22 +80,55 @@ void writeDemoRoom(tools::CKelvDocumentWriter& w)
 	tools::writeCameraData(w, camera);
 	tools::endNode(w);
 
-	writeBoxNode(w, 101, "Floor", {0, -0.5f, 0}, {10, 0.5f, 10}, video::SColor(0xFFFFFFFF), "demo/checker.bmp", 4);
-	writeBoxNode(w, 102, "Cube", {-2.5f, 1.5f, 0}, {1.5f, 1.5f, 1.5f}, video::SColor(0xFFD04030), nullptr, 1);
-	writeBoxNode(w, 103, "Pillar", {3, 2.5f, 2}, {0.8f, 2.5f, 0.8f}, video::SColor(0xFFFFFFFF), "demo/checker.bmp", 1);
+	tools::writeBoxNode(w, 101, "Floor", {0, -0.5f, 0}, {10, 0.5f, 10}, video::SColor(0xFFFFFFFF), "demo/checker.bmp", 4);
+	tools::writeBoxNode(w, 102, "Cube", {-2.5f, 1.5f, 0}, {1.5f, 1.5f, 1.5f}, video::SColor(0xFFD04030), nullptr, 1);
+	tools::writeBoxNode(w, 103, "Pillar", {3, 2.5f, 2}, {0.8f, 2.5f, 0.8f}, video::SColor(0xFFFFFFFF), "demo/checker.bmp", 1);
 
 	tools::endNode(w);
 	tools::endNodeTree(w);
 	tools::endScene(w);
 }
 
-const char* DemoScript = R"(// Vantorix demo: greets the player once the scene runs.
-var demoFrames = 0;
-function vntOnFrame()
+//! A second scene without a camera: the player looks at it from the scene's
+//! default camera position.
+void writeDemoGallery(tools::CKelvDocumentWriter& w)
 {
-	demoFrames = demoFrames + 1;
+	tools::beginScene(w, kelv::EKSCENE_3D, "Gallery", 0xFF2B2B33);
+	tools::writeDefaultCamera(w, {0, 4, -12}, {0, 1.5f, 0});
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(0.4f, 0.4f, 0.4f, 1.0f));
+	tools::writeBoxNode(w, 201, "Plinth", {0, -0.25f, 0}, {6, 0.25f, 3}, video::SColor(0xFFFFFFFF), "demo/checker.bmp", 2);
+	const video::SColor colors[3] = {video::SColor(0xFFE0B030), video::SColor(0xFF30A0E0), video::SColor(0xFF50C060)};
+	for (int i = 0; i < 3; ++i)
+		tools::writeBoxNode(w, 202 + i, "Block", {-3.5f + 3.5f * static_cast<f32>(i), 1.0f + 0.5f * static_cast<f32>(i), 0},
+			{1, 1 + 0.5f * static_cast<f32>(i), 1}, colors[i]);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
 }
-print("Welcome to the Vantorix demo");
+
+const char* DemoScript = R"(// Vantorix demo: Space switches between the two scenes; a bar at the bottom
+// of the window says which one is on screen.
+var demoSceneIndex = 0;
+var demoSceneNames = ["Demo room", "Gallery"];
+function demoOnKeyUp(key)
+{
+	if (key != 32)
+		return;
+	demoSceneIndex = 1 - demoSceneIndex;
+	vntSwitchToScene(demoSceneNames[demoSceneIndex]);
+	print("Now showing " + demoSceneNames[demoSceneIndex]);
+}
+vntRegisterKeyUpEvent("demoOnKeyUp");
+vntRegisterOnFrameEvent(function () {
+	var w = vntGetScreenWidth();
+	var h = vntGetScreenHeight();
+	var half = Math.floor(w / 2);
+	vntDrawColoredRectangle(0xC0202020 | 0, 0, h - 8, w, h);
+	vntDrawColoredRectangle(0xFFE0B030 | 0, demoSceneIndex * half, h - 8, demoSceneIndex * half + half, h);
+});
+print("Welcome to the Vantorix demo. Press Space to switch scenes.");
 )";
 } // namespace
 
@@ -159,6 +147,7 @@ int main(int argc, char** argv)
 	settings.Title = "Vantorix demo";
 	tools::writeSettings(w, settings);
 	writeDemoRoom(w);
+	writeDemoGallery(w);
 	tools::writeDocumentScript(w, "// The demo's document script.\n");
 	w.endChunk();
 

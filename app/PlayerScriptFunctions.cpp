@@ -1,0 +1,381 @@
+#include "app/PlayerScriptFunctions.h"
+
+#include "app/CPlayer.h"
+#include "content/CKelvCameraSceneNode.h"
+#include "engine/core/orvRandom.h"
+#include "engine/device/ICursorControl.h"
+#include "engine/device/OrvaneDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/orvScreenProjection.h"
+#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
+#include "scripting/IScriptEngine.h"
+
+namespace orv::app
+{
+const c8* const FrameEventRegistryScript =
+	"var vntRegisteredFunctionArray = new Array(); \n"
+	"function vntRegisterOnFrameEvent(fobj) {\tvntRegisteredFunctionArray.push(fobj); }  \n"
+	"function vntUnregisterOnFrameEvent(fobj) {\tvar pos = vntRegisteredFunctionArray.indexOf(fobj); "
+	"if (pos == -1) return; vntRegisteredFunctionArray.splice(pos, 1); }  \n"
+	"function vntInternalCallFrameEventFunctions() {\tfor (var i=0; i<vntRegisteredFunctionArray.length; ++i) "
+	"vntRegisteredFunctionArray[i](); } \n";
+
+namespace
+{
+//! The call's arguments, dropped when the call ends.
+struct SArguments
+{
+	explicit SArguments(script::IScriptEngine* engine) : Bag(engine->getCallArguments()) {}
+	~SArguments()
+	{
+		if (Bag)
+			Bag->drop();
+	}
+	SArguments(const SArguments&) = delete;
+	SArguments& operator=(const SArguments&) = delete;
+
+	u32 count() const { return Bag ? Bag->getAttributeCount() : 0; }
+	s32 integer(s32 i) const { return Bag->getAttributeAsInt(i); }
+	f32 number(s32 i) const { return Bag->getAttributeAsFloat(i); }
+	bool boolean(s32 i) const { return Bag->getAttributeAsBool(i); }
+	core::stringc text(s32 i) const { return Bag->getAttributeAsString(i); }
+	scene::ISceneNode* node(s32 i) const
+	{
+		return static_cast<scene::ISceneNode*>(Bag->getAttributeAsUserPointer(i));
+	}
+
+	io::IAttributes* Bag;
+};
+
+//! The player, its device and its active scene manager as a native sees them.
+struct SPlayerContext
+{
+	SPlayerContext() : Player(CPlayer::getInstance())
+	{
+		Device = Player ? Player->getDevice() : nullptr;
+		Driver = Device ? Device->getVideoDriver() : nullptr;
+		Manager = Player ? Player->getActiveSceneManager() : nullptr;
+	}
+	CPlayer* Player;
+	OrvaneDevice* Device = nullptr;
+	video::IVideoDriver* Driver = nullptr;
+	scene::ISceneManager* Manager = nullptr;
+};
+
+//! The node lies in the active scene: it is the root or below it.
+bool isInActiveScene(const SPlayerContext& p, const scene::ISceneNode* node)
+{
+	if (!p.Manager || !node)
+		return false;
+	const scene::ISceneNode* root = p.Manager->getRoot();
+	for (const scene::ISceneNode* n = node; n; n = n->getParent())
+		if (n == root)
+			return true;
+	return false;
+}
+
+s32 cloneSceneNode(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() != 1 || !p.Manager)
+		return 0;
+	scene::ISceneNode* node = args.node(0);
+	if (!isInActiveScene(p, node) || node == p.Manager->getRoot())
+		return 0;
+	scene::ISceneNode* clone = node->clone(node->getParent(), p.Manager);
+	if (!clone)
+		return 0;
+	// A fresh id in 10..9999 that no node of the scene has yet.
+	s32 id = -1;
+	for (int tries = 0; tries < 1000; ++tries)
+	{
+		s32 candidate = os::Randomizer::rand() % 10000;
+		if (candidate < 10)
+			candidate += 10;
+		if (!p.Manager->findNodeById(candidate))
+		{
+			id = candidate;
+			break;
+		}
+	}
+	clone->setId(id);
+	engine->setReturnSceneNode(clone);
+	return 0;
+}
+
+s32 registerBehaviorEventReceiver(script::IScriptEngine* engine)
+{
+	// The switches belong to a script-defined behaviour; none is current
+	// until such behaviours exist.
+	SArguments args(engine);
+	(void)args;
+	return 0;
+}
+
+template <CPlayer::EScriptHandler Handler>
+s32 registerHandler(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() >= 1 && p.Player)
+		p.Player->setScriptHandler(Handler, args.text(0));
+	return 0;
+}
+
+s32 switchToScene(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() >= 1 && p.Player)
+		p.Player->switchToScene(args.text(0).c_str());
+	return 0;
+}
+
+s32 getMousePosX(script::IScriptEngine* engine)
+{
+	SPlayerContext p;
+	if (p.Device && p.Device->getCursorControl())
+		engine->setReturnInt(p.Device->getCursorControl()->getPosition().X);
+	return 0;
+}
+
+s32 getMousePosY(script::IScriptEngine* engine)
+{
+	SPlayerContext p;
+	if (p.Device && p.Device->getCursorControl())
+		engine->setReturnInt(p.Device->getCursorControl()->getPosition().Y);
+	return 0;
+}
+
+s32 getScreenWidth(script::IScriptEngine* engine)
+{
+	SPlayerContext p;
+	if (p.Driver)
+		engine->setReturnInt(static_cast<s32>(p.Driver->getScreenSize().Width));
+	return 0;
+}
+
+s32 getScreenHeight(script::IScriptEngine* engine)
+{
+	SPlayerContext p;
+	if (p.Driver)
+		engine->setReturnInt(static_cast<s32>(p.Driver->getScreenSize().Height));
+	return 0;
+}
+
+s32 invokeAction(script::IScriptEngine* engine)
+{
+	// Action lists register themselves with the player once actions exist;
+	// until then every index lies outside the (empty) list.
+	SArguments args(engine);
+	(void)args;
+	return 0;
+}
+
+s32 drawColoredRectangle(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() != 5 || !p.Driver || !p.Player->isInsideFrameCallbacks())
+		return 0;
+	p.Driver->draw2DRectangle(video::SColor(static_cast<u32>(args.integer(0))),
+		core::recti(args.integer(1), args.integer(2), args.integer(3), args.integer(4)));
+	return 0;
+}
+
+void drawTextureRectangle(script::IScriptEngine* engine, bool useAlpha)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() != 5 || !p.Driver || !p.Player->isInsideFrameCallbacks())
+		return;
+	video::ITexture* texture = p.Driver->getTexture(args.text(0));
+	if (!texture)
+		return;
+	const core::dimension2du size = texture->getOriginalSize();
+	p.Driver->draw2DImage(texture, core::recti(args.integer(1), args.integer(2), args.integer(3), args.integer(4)),
+		core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)), nullptr, nullptr, useAlpha);
+}
+
+s32 drawTexture(script::IScriptEngine* engine)
+{
+	drawTextureRectangle(engine, false);
+	return 0;
+}
+
+s32 drawTextureWithAlpha(script::IScriptEngine* engine)
+{
+	drawTextureRectangle(engine, true);
+	return 0;
+}
+
+s32 endProgram(script::IScriptEngine*)
+{
+	SPlayerContext p;
+	if (p.Device)
+		p.Device->closeDevice();
+	return 0;
+}
+
+s32 setCloseOnEscapePressed(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() == 1 && p.Player)
+		p.Player->setTestingMode(args.boolean(0));
+	return 0;
+}
+
+s32 setCursorVisible(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() == 1 && p.Device && p.Device->getCursorControl())
+		p.Device->getCursorControl()->setVisible(args.boolean(0));
+	return 0;
+}
+
+s32 setActiveCamera(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() != 1 || !p.Manager)
+		return 0;
+	scene::ISceneNode* node = args.node(0);
+	if (!isInActiveScene(p, node))
+		return 0;
+	if (node->getType() == scene::ESNT_CAMERA || node->getType() == scene::KELV_CAMERA_TYPE)
+		p.Manager->setActiveCamera(static_cast<scene::ICameraSceneNode*>(node));
+	return 0;
+}
+
+s32 getActiveCamera(script::IScriptEngine* engine)
+{
+	SPlayerContext p;
+	if (p.Manager)
+		engine->setReturnSceneNode(p.Manager->getActiveCamera());
+	return 0;
+}
+
+s32 get3DPosFrom2DPos(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() != 2 || !p.Manager)
+		return 0;
+	const core::line3df ray = scene::rayFromScreen(p.Manager, args.integer(0), args.integer(1));
+	engine->setReturnVector(ray.end.X, ray.end.Y, ray.end.Z);
+	return 0;
+}
+
+s32 get2DPosFrom3DPos(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() != 3 || !p.Manager)
+		return 0;
+	const core::position2di at =
+		scene::screenFromPosition(p.Manager, core::vector3df(args.number(0), args.number(1), args.number(2)));
+	engine->setReturnVector(static_cast<f32>(at.X), static_cast<f32>(at.Y), 0.0f);
+	return 0;
+}
+
+s32 doesLineCollideWithBoundingBox(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (args.count() != 7 || !p.Manager)
+		return 0;
+	scene::ISceneNode* node = args.node(0);
+	if (!isInActiveScene(p, node))
+		return 0;
+	const core::line3df line(args.number(1), args.number(2), args.number(3), args.number(4), args.number(5),
+		args.number(6));
+	engine->setReturnBool(node->getTransformedBoundingBox().intersectsWithLine(line));
+	return 0;
+}
+
+s32 getCollisionPointOfWorldWithLine(script::IScriptEngine* engine)
+{
+	// No scene has a collision world until triangle selectors exist: the
+	// line hits nothing.
+	SArguments args(engine);
+	(void)args;
+	return 0;
+}
+
+s32 getVariable(script::IScriptEngine* engine)
+{
+	// Player variables arrive with their records; until then none exists.
+	SArguments args(engine);
+	if (args.count() == 1)
+		engine->setReturnInt(0);
+	return 0;
+}
+
+s32 setVariable(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	(void)args;
+	return 0;
+}
+
+s32 print(script::IScriptEngine* engine)
+{
+	SArguments args(engine);
+	SPlayerContext p;
+	if (p.Player)
+		p.Player->printToConsole(args.count() > 0 ? args.text(0) : core::stringc(), true);
+	return 0;
+}
+
+struct SFunction
+{
+	script::NativeScriptFunction Native;
+	const c8* Name;
+};
+
+const SFunction PlayerFunctions[] = {
+	{cloneSceneNode, "vntCloneSceneNode"},
+	{registerBehaviorEventReceiver, "vntRegisterBehaviorEventReceiver"},
+	{registerHandler<CPlayer::ESH_KEY_DOWN>, "vntRegisterKeyDownEvent"},
+	{registerHandler<CPlayer::ESH_KEY_UP>, "vntRegisterKeyUpEvent"},
+	{registerHandler<CPlayer::ESH_MOUSE_DOWN>, "vntRegisterMouseDownEvent"},
+	{registerHandler<CPlayer::ESH_MOUSE_UP>, "vntRegisterMouseUpEvent"},
+	{switchToScene, "vntSwitchToScene"},
+	{getMousePosX, "vntGetMousePosX"},
+	{getMousePosY, "vntGetMousePosY"},
+	{getScreenWidth, "vntGetScreenWidth"},
+	{getScreenHeight, "vntGetScreenHeight"},
+	{invokeAction, "vntInvokeAction"},
+	{drawColoredRectangle, "vntDrawColoredRectangle"},
+	{drawTexture, "vntDrawTextureRectangle"},
+	{drawTextureWithAlpha, "vntDrawTextureRectangleWithAlpha"},
+	{endProgram, "vntEndProgram"},
+	{setCloseOnEscapePressed, "vntSetCloseOnEscapePressed"},
+	{setCursorVisible, "vntSetCursorVisible"},
+	{setActiveCamera, "vntSetActiveCamera"},
+	{getActiveCamera, "vntGetActiveCamera"},
+	{get3DPosFrom2DPos, "vntGet3DPosFrom2DPos"},
+	{get2DPosFrom3DPos, "vntGet2DPosFrom3DPos"},
+	{doesLineCollideWithBoundingBox, "vntDoesLineCollideWithBoundingBoxOfSceneNode"},
+	{getCollisionPointOfWorldWithLine, "vntGetCollisionPointOfWorldWithLine"},
+	{getVariable, "vntGetVantorixVariable"},
+	{setVariable, "vntSetVantorixVariable"},
+	{print, "print"},
+};
+} // namespace
+
+void registerPlayerScriptFunctions(script::IScriptEngine* engine)
+{
+	if (!engine)
+		return;
+	for (const SFunction& f : PlayerFunctions)
+		engine->registerFunction(f.Native, f.Name);
+	engine->executeCode(FrameEventRegistryScript, "frame events");
+}
+} // namespace orv::app

@@ -1,0 +1,22 @@
+// The script functions the player registers with its script engine (they act
+// on the player's active scene and state, found through the process-wide
+// player), and the script that defines the frame-event registry.
+#pragma once
+
+#include "engine/core/orvTypes.h"
+
+namespace orv::script
+{
+class IScriptEngine;
+}
+
+namespace orv::app
+{
+//! Registers the player's functions in their fixed order, then runs the
+//! frame-event registry script.
+void registerPlayerScriptFunctions(script::IScriptEngine* engine);
+
+//! The frame-event registry: scripts add and remove functions that the
+//! player calls once per frame through vntInternalCallFrameEventFunctions.
+extern const c8* const FrameEventRegistryScript;
+} // namespace orv::app

@@ -1,0 +1,63 @@
+#include "engine/scene/orvScreenProjection.h"
+
+#include <cmath>
+
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/SViewFrustum.h"
+#include "engine/video/IVideoDriver.h"
+
+namespace orv::scene
+{
+core::line3df rayFromScreen(ISceneManager* manager, s32 x, s32 y, ICameraSceneNode* camera)
+{
+	core::line3df ray(0, 0, 0, 0, 0, 0);
+	if (!manager)
+		return ray;
+	if (!camera)
+		camera = manager->getActiveCamera();
+	video::IVideoDriver* driver = manager->getVideoDriver();
+	if (!camera || !driver)
+		return ray;
+	const SViewFrustum* frustum = camera->getViewFrustum();
+	const core::vector3df farLeftUp = frustum->getFarLeftUp();
+	const core::vector3df leftToRight = frustum->getFarRightUp() - farLeftUp;
+	const core::vector3df upToDown = frustum->getFarLeftDown() - farLeftUp;
+	const core::recti& viewport = driver->getViewPort();
+	const f32 width = static_cast<f32>(viewport.getWidth());
+	const f32 height = static_cast<f32>(viewport.getHeight());
+	const f32 dx = width != 0 ? static_cast<f32>(x) / width : 0.0f;
+	const f32 dy = height != 0 ? static_cast<f32>(y) / height : 0.0f;
+	ray.end = farLeftUp + leftToRight * dx + upToDown * dy;
+	ray.start = frustum->CameraPosition;
+	if (camera->isOrthogonal())
+		ray.start += leftToRight * (dx - 0.5f) + upToDown * (dy - 0.5f);
+	return ray;
+}
+
+core::position2di screenFromPosition(ISceneManager* manager, const core::vector3df& position,
+	ICameraSceneNode* camera)
+{
+	const core::position2di none(-1000, -1000);
+	if (!manager)
+		return none;
+	if (!camera)
+		camera = manager->getActiveCamera();
+	video::IVideoDriver* driver = manager->getVideoDriver();
+	if (!camera || !driver)
+		return none;
+	const core::recti& viewport = driver->getViewPort();
+	const s32 hw = viewport.getWidth() / 2;
+	const s32 hh = viewport.getHeight() / 2;
+
+	core::matrix4 m = camera->getProjectionMatrix();
+	m *= camera->getViewMatrix();
+	f32 p[4] = {position.X, position.Y, position.Z, 1.0f};
+	m.multiplyWith1x4Matrix(p);
+	if (p[3] < 0)
+		return core::position2di(-10000, -10000);
+	const f32 f = p[3] == 0 ? 1.0f : 1.0f / p[3];
+	return core::position2di(hw + static_cast<s32>(std::floor(static_cast<f32>(hw) * p[0] * f + 0.5f)),
+		hh - static_cast<s32>(std::floor(f * p[1] * static_cast<f32>(hh) + 0.5f)));
+}
+} // namespace orv::scene

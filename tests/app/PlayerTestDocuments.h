@@ -1,0 +1,92 @@
+// Documents for the player tests, built with the document writer: two scenes
+// that differ in background colour and camera, an optional document script,
+// and the bytes of a published executable around a document.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/SPlayerTrailer.h"
+#include "document/KelvRecordTags.h"
+#include "document/SKelvDocumentSettings.h"
+#include "tools/docwriter/CKelvDocumentWriter.h"
+#include "tools/docwriter/KelvRecordWriters.h"
+#include "tools/docwriter/KelvSampleMeshes.h"
+
+namespace orv::apptest
+{
+constexpr u32 SceneABackground = 0xFF204080;
+constexpr u32 SceneBBackground = 0xFF30A050;
+constexpr u32 CubeColor = 0xFFE03020;
+const core::vector3df SceneBCameraPosition(1, 2, -30);
+const core::vector3df SceneBCameraTarget(1, 2, 0);
+
+//! Scene "A": an active camera at (0, 0, -10) looking at the origin, where a
+//! red unlit cube of side 4 stands (id 7, "Cube"). Scene "B": no camera, a
+//! default camera position, one cube. `title` and `flags` go to the
+//! settings; `script` (may be empty) is the document script.
+inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", const std::string& title = "Two scenes",
+	u32 flags = kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN)
+{
+	tools::CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 0);
+	kelv::SDocumentSettings settings;
+	settings.Title = title;
+	settings.Flags = flags;
+	tools::writeSettings(w, settings);
+
+	tools::beginScene(w, kelv::EKSCENE_3D, "A", SceneABackground);
+	tools::writeDefaultCamera(w, {0, 50, 0}, {0, 0, 0});
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_CAMERA, 5, "Camera", {0, 0, -10}));
+	tools::SKelvCameraToWrite camera;
+	camera.Target = {0, 0, 0};
+	camera.Active = true;
+	tools::writeCameraData(w, camera);
+	tools::endNode(w);
+	tools::writeBoxNode(w, 7, "Cube", {0, 0, 0}, {2, 2, 2}, video::SColor(CubeColor));
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+
+	tools::beginScene(w, kelv::EKSCENE_3D, "B", SceneBBackground);
+	tools::writeDefaultCamera(w, SceneBCameraPosition, SceneBCameraTarget);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	tools::writeBoxNode(w, 8, "Other cube", {1, 2, 0}, {1, 1, 1}, video::SColor(0xFFFFFFFF));
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+
+	if (!script.empty())
+		tools::writeDocumentScript(w, script);
+	w.endChunk();
+	w.writeEndChunk();
+	return w.takeData();
+}
+
+//! "Player" bytes, the document and a trailer: what publishing produces.
+inline std::vector<u8> makeExecutableBytes(const std::vector<u8>& document, app::SPlayerTrailer trailer)
+{
+	std::vector<u8> exe(1000, 0xCC);
+	trailer.documentStart = static_cast<u32>(exe.size());
+	trailer.documentSize = static_cast<u32>(document.size());
+	exe.insert(exe.end(), document.begin(), document.end());
+	u8 bytes[app::PLAYER_TRAILER_SIZE];
+	app::writePlayerTrailer(trailer, bytes);
+	exe.insert(exe.end(), bytes, bytes + app::PLAYER_TRAILER_SIZE);
+	return exe;
+}
+
+inline void writeBytes(const std::string& path, const std::vector<u8>& bytes)
+{
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+} // namespace orv::apptest

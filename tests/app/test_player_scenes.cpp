@@ -1,0 +1,331 @@
+// The running player in-process on a device without a window: scene
+// activation and switching, reloads, the pending camera, script handlers for
+// keys and mouse buttons, frame events and the player's script functions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "PlayerTestDocuments.h"
+#include "app/CPlayer.h"
+#include "content/CKelvDocument.h"
+#include "content/CKelvScene.h"
+#include "engine/device/OrvaneDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "scripting/IScriptEngine.h"
+
+using namespace orv;
+using namespace orv::app;
+using namespace orv::apptest;
+
+namespace
+{
+//! A player in debug mode over a null-driver executable of the two-scene
+//! document with the given script.
+struct PlayerFixture
+{
+	explicit PlayerFixture(const std::string& script, const std::string& name)
+	{
+		SPlayerTrailer t;
+		t.driverType = 0;
+		t.width = 640;
+		t.height = 480;
+		path = std::string(ORV_TEST_BINARY_DIR) + "/scenes_" + name;
+		writeBytes(path, makeExecutableBytes(makeTwoSceneDocument(script), t));
+		SStartupSwitches debug;
+		debug.debug = true;
+		player = std::make_unique<CPlayer>(debug, path);
+	}
+
+	kelv::CKelvScene* scene(int index) const { return player->getDocument()->getScene(index); }
+	bool consoleHas(const std::string& line) const
+	{
+		const auto lines = player->getConsoleLines();
+		for (u32 i = 0; i < lines.size(); ++i)
+			if (lines[i] == line)
+				return true;
+		return false;
+	}
+	u32 consoleCount(const std::string& line) const
+	{
+		const auto lines = player->getConsoleLines();
+		u32 n = 0;
+		for (u32 i = 0; i < lines.size(); ++i)
+			n += lines[i] == line;
+		return n;
+	}
+
+	std::string path;
+	std::unique_ptr<CPlayer> player;
+};
+
+u32 childCount(scene::ISceneManager* manager)
+{
+	return static_cast<u32>(manager->getRoot()->getChildren().size());
+}
+
+SEvent keyEvent(u32 key, bool pressed)
+{
+	SEvent e;
+	e.EventType = EET_KEY_INPUT_EVENT;
+	e.KeyInput.Char = 0;
+	e.KeyInput.Key = static_cast<s32>(key);
+	e.KeyInput.PressedDown = pressed;
+	e.KeyInput.Shift = false;
+	e.KeyInput.Control = false;
+	return e;
+}
+
+SEvent mouseEvent(EMOUSE_INPUT_EVENT kind)
+{
+	SEvent e;
+	e.EventType = EET_MOUSE_INPUT_EVENT;
+	e.MouseInput.Event = kind;
+	e.MouseInput.X = 10;
+	e.MouseInput.Y = 10;
+	e.MouseInput.Wheel = 0;
+	return e;
+}
+} // namespace
+
+TEST(PlayerScenes, ScenesAreSetUpOnceAndKeepTheirCameras)
+{
+	PlayerFixture f("", "switch");
+	CPlayer& p = *f.player;
+	ASSERT_NE(p.getDocument(), nullptr);
+	ASSERT_EQ(p.getDocument()->getSceneCount(), 2u);
+	scene::ISceneManager* a = f.scene(0)->getSceneManager();
+	scene::ISceneManager* b = f.scene(1)->getSceneManager();
+	EXPECT_EQ(p.getActiveSceneManager(), a);
+	EXPECT_EQ(p.getScriptEngine()->getSceneManager(), a);
+	ASSERT_NE(a->getActiveCamera(), nullptr);
+	EXPECT_EQ(a->getActiveCamera()->getId(), 5) << "the document's own camera";
+	EXPECT_EQ(p.getClearColor(), SceneABackground);
+
+	// B has no camera: one is made at the scene's default camera position.
+	const u32 bChildren = childCount(b);
+	p.switchToScene("B");
+	EXPECT_EQ(p.getActiveSceneManager(), b);
+	EXPECT_EQ(p.getScriptEngine()->getSceneManager(), b);
+	scene::ICameraSceneNode* bCamera = b->getActiveCamera();
+	ASSERT_NE(bCamera, nullptr);
+	EXPECT_EQ(bCamera->getId(), -1);
+	EXPECT_TRUE(bCamera->getPosition().equals(SceneBCameraPosition));
+	EXPECT_TRUE(bCamera->getTarget().equals(SceneBCameraTarget));
+	EXPECT_EQ(childCount(b), bChildren + 1);
+
+	// Back and forth: nothing is made twice; the clear colour stays the
+	// start scene's.
+	p.switchToScene("A");
+	p.switchToScene("B");
+	EXPECT_EQ(b->getActiveCamera(), bCamera);
+	EXPECT_EQ(childCount(b), bChildren + 1);
+	EXPECT_EQ(p.getClearColor(), SceneABackground);
+
+	// Unknown names and letter case: the console says so, the scene stays.
+	for (const char* name : {"C", "b", ""})
+	{
+		p.switchToScene(name);
+		EXPECT_EQ(p.getActiveSceneManager(), b);
+		EXPECT_TRUE(f.consoleHas(std::string("The scene does not exist: ") + name)) << name;
+	}
+	p.switchToScene(nullptr);
+	EXPECT_EQ(p.getActiveSceneManager(), b);
+}
+
+TEST(PlayerScenes, ReloadingReadsTheSceneAfreshAndReactivatesOnlyTheActiveOne)
+{
+	PlayerFixture f("", "reload");
+	CPlayer& p = *f.player;
+	scene::ISceneManager* oldA = f.scene(0)->getSceneManager();
+	oldA->getRoot()->removeAll();
+	EXPECT_EQ(childCount(oldA), 0u);
+
+	p.reloadScene("A");
+	scene::ISceneManager* newA = f.scene(0)->getSceneManager();
+	ASSERT_NE(newA, nullptr);
+	EXPECT_NE(newA, oldA);
+	EXPECT_EQ(p.getActiveSceneManager(), newA) << "the active scene is activated again";
+	EXPECT_TRUE(newA->getParameters()->getAttributeAsBool("ORV_Reloaded"));
+	EXPECT_EQ(childCount(newA), 2u) << "camera and cube read again";
+	ASSERT_NE(newA->getActiveCamera(), nullptr);
+	EXPECT_EQ(newA->getActiveCamera()->getId(), 5);
+
+	// A scene that is not on screen is read again but stays in the background
+	// and is set up afresh when it is next shown.
+	p.switchToScene("B");
+	p.switchToScene("A");
+	ASSERT_TRUE(p.isSceneInitialized(f.scene(1)));
+	p.reloadScene("B");
+	EXPECT_FALSE(p.isSceneInitialized(f.scene(1)));
+	EXPECT_EQ(p.getActiveSceneManager(), newA);
+	p.switchToScene("B");
+	EXPECT_TRUE(p.isSceneInitialized(f.scene(1)));
+	EXPECT_NE(f.scene(1)->getSceneManager()->getActiveCamera(), nullptr);
+
+	p.reloadScene("missing");
+	EXPECT_TRUE(f.consoleHas("The scene does not exist: missing"));
+}
+
+TEST(PlayerScenes, APendingCameraTakesOverAtTheEndOfAFrameOfItsScene)
+{
+	PlayerFixture f("", "pending");
+	CPlayer& p = *f.player;
+	scene::ISceneManager* a = f.scene(0)->getSceneManager();
+	scene::ISceneManager* b = f.scene(1)->getSceneManager();
+	scene::ICameraSceneNode* first = a->getActiveCamera();
+	// Adding a camera makes it active: put the old ones back.
+	scene::ICameraSceneNode* other = a->addCameraSceneNode(a->getRoot(), {5, 5, 5}, {0, 0, 0}, 42);
+	ASSERT_NE(other, nullptr);
+	a->setActiveCamera(first);
+	scene::ICameraSceneNode* foreign = b->addCameraSceneNode(b->getRoot(), {0, 0, 0}, {0, 0, 1}, 43);
+	b->setActiveCamera(nullptr);
+
+	p.setActiveCameraDeferred(other);
+	EXPECT_EQ(a->getActiveCamera(), first) << "not before the frame ends";
+	p.drawFrame();
+	EXPECT_EQ(a->getActiveCamera(), other);
+	EXPECT_EQ(p.getPendingCamera(), nullptr);
+
+	// A camera of another scene waits until its scene is on screen.
+	p.setActiveCameraDeferred(foreign);
+	p.drawFrame();
+	EXPECT_EQ(a->getActiveCamera(), other);
+	EXPECT_EQ(p.getPendingCamera(), foreign);
+	p.switchToScene("B");
+	p.drawFrame();
+	EXPECT_EQ(b->getActiveCamera(), foreign);
+
+	p.setActiveCameraDeferred(nullptr);
+	EXPECT_EQ(p.getPendingCamera(), nullptr);
+}
+
+TEST(PlayerScenes, KeyAndMouseEventsReachTheRegisteredScriptHandlers)
+{
+	PlayerFixture f(R"(
+		function onDown(k) { print("down " + k); }
+		function onUp(k) { print("up " + k); }
+		function onMouseDown(b) { print("mouse down " + b); }
+		function onMouseUp(b) { print("mouse up " + b); }
+		vntRegisterKeyDownEvent("onDown");
+		vntRegisterKeyUpEvent("onUp");
+		vntRegisterMouseDownEvent("onMouseDown");
+		vntRegisterMouseUpEvent("onMouseUp");
+	)", "events");
+	CPlayer& p = *f.player;
+	EXPECT_EQ(p.getScriptHandler(CPlayer::ESH_KEY_DOWN), "onDown");
+	EXPECT_EQ(p.getScriptHandler(CPlayer::ESH_MOUSE_UP), "onMouseUp");
+
+	p.OnEvent(keyEvent(65, true));
+	p.OnEvent(keyEvent(65, false));
+	EXPECT_TRUE(f.consoleHas("down 65"));
+	EXPECT_TRUE(f.consoleHas("up 65"));
+
+	// Buttons are numbered left 0, right 1, middle 2; a release never calls
+	// the press handler.
+	const struct
+	{
+		EMOUSE_INPUT_EVENT Kind;
+		const char* Line;
+	} mouse[] = {
+		{EMIE_LMOUSE_PRESSED_DOWN, "mouse down 0"}, {EMIE_RMOUSE_PRESSED_DOWN, "mouse down 1"},
+		{EMIE_MMOUSE_PRESSED_DOWN, "mouse down 2"}, {EMIE_LMOUSE_LEFT_UP, "mouse up 0"},
+		{EMIE_RMOUSE_LEFT_UP, "mouse up 1"},        {EMIE_MMOUSE_LEFT_UP, "mouse up 2"},
+	};
+	for (const auto& m : mouse)
+	{
+		const u32 downsBefore = f.consoleCount("mouse down 0") + f.consoleCount("mouse down 1") +
+			f.consoleCount("mouse down 2");
+		p.OnEvent(mouseEvent(m.Kind));
+		EXPECT_TRUE(f.consoleHas(m.Line)) << m.Line;
+		if (m.Kind >= EMIE_LMOUSE_LEFT_UP)
+		{
+			EXPECT_EQ(f.consoleCount("mouse down 0") + f.consoleCount("mouse down 1") + f.consoleCount("mouse down 2"),
+				downsBefore);
+		}
+	}
+	const u32 lines = p.getConsoleLines().size();
+	p.OnEvent(mouseEvent(EMIE_MOUSE_MOVED));
+	EXPECT_EQ(p.getConsoleLines().size(), lines) << "moves call no handler";
+
+	// In testing mode Escape closes even with a key handler set, which is
+	// not called.
+	p.OnEvent(keyEvent(27, true));
+	EXPECT_FALSE(f.consoleHas("down 27"));
+	EXPECT_FALSE(p.getDevice()->run());
+}
+
+TEST(PlayerScenes, FrameEventsRunEachFrameAndAloneMayDraw)
+{
+	PlayerFixture f(R"(
+		var frames = 0;
+		function countFrames() { frames++; print("frame " + frames); }
+		vntRegisterOnFrameEvent(countFrames);
+		vntDrawColoredRectangle(-1, 0, 0, 10, 10);
+	)", "frames");
+	CPlayer& p = *f.player;
+	p.drawFrame();
+	p.drawFrame();
+	EXPECT_TRUE(f.consoleHas("frame 1"));
+	EXPECT_TRUE(f.consoleHas("frame 2"));
+	EXPECT_FALSE(p.isInsideFrameCallbacks());
+
+	p.getScriptEngine()->executeCode("vntUnregisterOnFrameEvent(countFrames); vntUnregisterOnFrameEvent(countFrames);");
+	p.drawFrame();
+	EXPECT_FALSE(f.consoleHas("frame 3"));
+}
+
+TEST(PlayerScenes, PlayerScriptFunctionsActOnTheActiveScene)
+{
+	PlayerFixture f(R"(
+		print("screen " + vntGetScreenWidth() + "x" + vntGetScreenHeight());
+		var cam = vntGetActiveCamera();
+		var centre = vntGet2DPosFrom3DPos(0, 0, 0);
+		print("centre " + centre.x + "," + centre.y + "," + centre.z);
+		var behind = vntGet2DPosFrom3DPos(0, 0, -20);
+		print("behind " + behind.x + "," + behind.y);
+		print("miss " + vntDoesLineCollideWithBoundingBoxOfSceneNode(cam, 0, 0, -5, 0, 0, 5));
+		print("hit " + vntDoesLineCollideWithBoundingBoxOfSceneNode(cam, 0, 0, -15, 0, 0, -5));
+		print("variable " + vntGetVantorixVariable("nothing"));
+		var copy = vntCloneSceneNode(cam);
+		vntSetActiveCamera(copy);
+		vntSwitchToScene("B");
+		print();
+	)", "natives");
+	CPlayer& p = *f.player;
+	// The camera's frustum is made when a frame draws it: the ray through the
+	// middle of the screen reaches the far plane straight ahead.
+	p.switchToScene("A");
+	p.drawFrame();
+	p.getScriptEngine()->executeCode(R"(
+		var far = vntGet3DPosFrom2DPos(320, 240);
+		print("ray " + Math.round(far.x) + "," + Math.round(far.y) + "," + Math.round(far.z));
+	)");
+	EXPECT_TRUE(f.consoleHas("ray 0,0,2990"));
+	p.switchToScene("B");
+	EXPECT_TRUE(f.consoleHas("screen 640x480"));
+	EXPECT_TRUE(f.consoleHas("centre 320,240,0"));
+	EXPECT_TRUE(f.consoleHas("behind -10000,-10000"));
+	EXPECT_TRUE(f.consoleHas("variable 0"));
+	// The camera's box is a point at its position (0, 0, -10).
+	EXPECT_TRUE(f.consoleHas("miss false"));
+	EXPECT_TRUE(f.consoleHas("hit true"));
+
+	// The clone joined scene A with a fresh id and became its camera; then
+	// the script switched to B.
+	scene::ISceneManager* a = f.scene(0)->getSceneManager();
+	scene::ICameraSceneNode* camera = a->getActiveCamera();
+	ASSERT_NE(camera, nullptr);
+	EXPECT_NE(camera->getId(), 5);
+	EXPECT_GE(camera->getId(), 10);
+	EXPECT_LT(camera->getId(), 10000);
+	EXPECT_EQ(p.getActiveSceneManager(), f.scene(1)->getSceneManager());
+
+	// Player state from scripts.
+	p.getScriptEngine()->executeCode("vntSetCloseOnEscapePressed(false);");
+	EXPECT_FALSE(p.isTestingMode());
+	p.getScriptEngine()->executeCode("vntEndProgram();");
+	EXPECT_FALSE(p.getDevice()->run());
+}

@@ -1,0 +1,23 @@
+// Ready-made meshes and mesh nodes for documents built from code (the demo,
+// tests and benchmarks): a box with a normal and texture coordinates per face.
+#pragma once
+
+#include "engine/core/IReferenceCounted.h"
+#include "engine/core/SColor.h"
+#include "engine/core/vector3d.h"
+#include "engine/scene/SMesh.h"
+
+namespace orv::tools
+{
+class CKelvDocumentWriter;
+
+//! A box of the given half sizes around the origin, one unlit buffer of 24
+//! vertices (four per face, each face with its own normal) in one colour;
+//! textures repeat `textureRepeat` times across each face.
+Ref<scene::SMesh> makeBox(const core::vector3df& half, video::SColor color, f32 textureRepeat = 1.0f);
+
+//! A static mesh node chunk holding such a box; `texture` (may be null) names
+//! the first texture layer's file.
+void writeBoxNode(CKelvDocumentWriter& w, s32 id, const char* name, const core::vector3df& position,
+	const core::vector3df& half, video::SColor color, const char* texture = nullptr, f32 textureRepeat = 1.0f);
+} // namespace orv::tools
