@@ -11,6 +11,7 @@ CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* m
 	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
 	: IMeshSceneNode(parent, manager, id, position, rotation, scale)
 {
+	trackBoundingBox();
 	setMesh(mesh);
 }
 
@@ -34,9 +35,11 @@ void CMeshSceneNode::setMesh(IMesh* mesh)
 void CMeshSceneNode::copyMaterials()
 {
 	Materials.set_used(0);
+	PassesCount = NoPasses;
 	if (!Mesh)
 		return;
 	Box = Mesh->getBoundingBox();
+	boundingBoxChanged();
 	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
 	{
 		IMeshBuffer* mb = Mesh->getMeshBuffer(i);
@@ -69,6 +72,7 @@ bool CMeshSceneNode::isBufferTransparent(u32 i, const video::SMaterial& material
 	{
 		for (SPassCacheEntry& entry : PassCache)
 			entry = SPassCacheEntry();
+		PassesCount = NoPasses;
 		PassCacheManager = manager;
 	}
 	if (i < PassCacheSize && material.MaterialType >= 0 && PassCache[i].MaterialType == material.MaterialType)
@@ -85,6 +89,26 @@ bool CMeshSceneNode::isBufferTransparent(u32 i, const video::SMaterial& material
 	return transparent;
 }
 
+void CMeshSceneNode::findPasses(u32 count, bool& solid, bool& transparent)
+{
+	PassesCount = NoPasses;
+	for (u32 i = 0; i < count && !(solid && transparent); ++i)
+	{
+		if (isBufferTransparent(i, materialOf(i)))
+			transparent = true;
+		else
+			solid = true;
+	}
+	if (ReadOnlyMaterials || count > PassCacheSize || count > Materials.size())
+		return;
+	for (u32 i = 0; i < count; ++i)
+		if (PassCache[i].MaterialType < 0 || PassCache[i].MaterialType != Materials[i].MaterialType)
+			return;
+	PassesCount = count;
+	PassesSolid = solid;
+	PassesTransparent = transparent;
+}
+
 void CMeshSceneNode::registerForRendering()
 {
 	if (!isVisible())
@@ -92,24 +116,30 @@ void CMeshSceneNode::registerForRendering()
 	ISceneManager* manager = getSceneManager();
 	if (Mesh && manager)
 	{
-		u32 transparent = 0;
-		u32 solid = 0;
 		const u32 count = Mesh->getMeshBufferCount();
-		for (u32 i = 0; i < count; ++i)
+		if (count == 1 && (ReadOnlyMaterials || Materials.size() == 1))
 		{
-			if (isBufferTransparent(i, materialOf(i)))
-				++transparent;
-			else
-				++solid;
-			if (transparent && solid)
-				break;
+			// One buffer whose material getMaterial(0) returns: the
+			// automatic pass chooses as this node would, and it culls
+			// first, so a culled node's material is never looked at.
+			manager->registerForPass(this, ESNRP_AUTOMATIC);
 		}
-		if (solid)
-			manager->registerForPass(this, ESNRP_SOLID);
-		if (transparent)
-			manager->registerForPass(this, ESNRP_TRANSPARENT);
+		else
+		{
+			// A still node with its own materials is answered from the
+			// pass cache alone.
+			bool solid = false;
+			bool transparent = false;
+			if (!cachedPasses(manager, count, solid, transparent))
+				findPasses(count, solid, transparent);
+			if (solid)
+				manager->registerForPass(this, ESNRP_SOLID);
+			if (transparent)
+				manager->registerForPass(this, ESNRP_TRANSPARENT);
+		}
 	}
-	ISceneNode::registerForRendering();
+	if (!getChildren().empty())
+		ISceneNode::registerForRendering();
 }
 
 void CMeshSceneNode::render()
@@ -162,7 +192,9 @@ ISceneNode* CMeshSceneNode::clone(ISceneNode* newParent, ISceneManager* newManag
 	node->cloneMembers(this, newManager);
 	node->ReadOnlyMaterials = ReadOnlyMaterials;
 	node->Materials = Materials;
+	node->PassesCount = NoPasses;
 	node->Box = Box;
+	node->boundingBoxChanged();
 	// The parent now holds the node; without one the caller keeps the
 	// creation reference.
 	if (node->getParent())

@@ -19,7 +19,8 @@ public:
 
 	void registerForRendering() override;
 	void render() override;
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	//! Final: the transformed box cache tracks Box.
+	const core::aabbox3df& getBoundingBox() const final { return Box; }
 	video::SMaterial* getMaterial(u32 index) override;
 	u32 getMaterialCount() const override;
 	u32 getType() const override { return ESNT_MESH; }
@@ -45,6 +46,23 @@ private:
 	//! isTransparent for buffer i, answered from the pass cache while the
 	//! buffer's material type stays the same.
 	bool isBufferTransparent(u32 i, const video::SMaterial& material);
+	//! Whether some of the count buffers is drawn in the solid pass and
+	//! whether some is in the transparent pass, from the passes cached for
+	//! the same buffer count and material types; false when there are none.
+	bool cachedPasses(ISceneManager* manager, u32 count, bool& solid, bool& transparent) const
+	{
+		if (count != PassesCount || manager != PassCacheManager || ReadOnlyMaterials)
+			return false;
+		for (u32 i = 0; i < count; ++i)
+			if (Materials[i].MaterialType != PassCache[i].MaterialType)
+				return false;
+		solid = PassesSolid;
+		transparent = PassesTransparent;
+		return true;
+	}
+	//! The same, asking the driver where the per-buffer cache cannot answer,
+	//! and caching the passes when it could answer for every buffer.
+	void findPasses(u32 count, bool& solid, bool& transparent);
 
 	//! The transparency of the first buffers' material types as last looked
 	//! up: a renderer's transparency does not change, so a still node asks
@@ -55,24 +73,39 @@ private:
 		bool Transparent = false;
 	};
 	static constexpr u32 PassCacheSize = 4;
+	//! PassesCount of no cached passes.
+	static constexpr u32 NoPasses = ~0u;
 
-	IMesh* Mesh = nullptr;
-	core::array<video::SMaterial> Materials;
-	core::aabbox3df Box;
-	bool ReadOnlyMaterials = false;
+	// What registration reads every frame comes first, on a cache line of
+	// its own.
+	alignas(64) IMesh* Mesh = nullptr;
 	//! The manager (and so the driver) the pass cache was filled with.
 	ISceneManager* PassCacheManager = nullptr;
+	//! The buffer count the cached passes belong to: the own materials of
+	//! the first PassesCount buffers have the types of the PassCache entries,
+	//! which are all filled. NoPasses when there are none.
+	u32 PassesCount = NoPasses;
+	bool PassesSolid = false;
+	bool PassesTransparent = false;
+	bool ReadOnlyMaterials = false;
+	core::array<video::SMaterial> Materials;
 	SPassCacheEntry PassCache[PassCacheSize];
+	//! The mesh's box, tracked by the transformed box cache.
+	core::aabbox3df Box;
 };
 
 //! A node that draws nothing; used to group other nodes.
 class CEmptySceneNode : public ISceneNode
 {
 public:
-	CEmptySceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1) : ISceneNode(parent, manager, id) {}
+	CEmptySceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1) : ISceneNode(parent, manager, id)
+	{
+		trackBoundingBox();
+	}
 
 	void render() override {}
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	//! Final: the transformed box cache tracks Box.
+	const core::aabbox3df& getBoundingBox() const final { return Box; }
 	u32 getType() const override { return ESNT_EMPTY; }
 	ISceneNode* clone(ISceneNode* newParent = nullptr, ISceneManager* newManager = nullptr,
 		ISceneChangeObserver* observer = nullptr) override;

@@ -280,38 +280,41 @@ bool CSceneManager::isCulled(const ISceneNode* node) const
 {
 	if (!ActiveCamera || !node)
 		return false;
-	switch (node->getAutomaticCulling())
-	{
-	case EAC_BOX:
+	return cullsNode(node);
+}
+
+inline bool CSceneManager::cullsNode(const ISceneNode* node) const
+{
+	const u32 mode = node->getAutomaticCulling();
+	if (mode == EAC_BOX)
 	{
 		// During registration the active camera's frustum is fetched once
 		// per frame; the camera updates it in place.
 		const SViewFrustum* frustum = CullFrustum ? CullFrustum : ActiveCamera->getViewFrustum();
-		return !node->getTransformedBoundingBox().intersectsWithBox(frustum->getBoundingBox());
+		return !node->transformedBox().intersectsWithBox(frustum->getBoundingBox());
 	}
-	case EAC_FRUSTUM_BOX:
+	return mode == EAC_FRUSTUM_BOX && isOutsideFrustum(node);
+}
+
+bool CSceneManager::isOutsideFrustum(const ISceneNode* node) const
+{
+	core::matrix4 inverse;
+	if (!node->getAbsoluteTransformation().getInverse(inverse))
+		return false;
+	const SViewFrustum* frustum = ActiveCamera->getViewFrustum();
+	core::vector3df corners[8];
+	node->getBoundingBox().getEdges(corners);
+	for (u32 p = 0; p < SViewFrustum::VF_PLANE_COUNT; ++p)
 	{
-		core::matrix4 inverse;
-		if (!node->getAbsoluteTransformation().getInverse(inverse))
-			return false;
-		const SViewFrustum* frustum = ActiveCamera->getViewFrustum();
-		core::vector3df corners[8];
-		node->getBoundingBox().getEdges(corners);
-		for (u32 p = 0; p < SViewFrustum::VF_PLANE_COUNT; ++p)
-		{
-			core::plane3df plane = frustum->Planes[p];
-			inverse.transformPlane(plane);
-			bool allInFront = true;
-			for (u32 c = 0; c < 8 && allInFront; ++c)
-				allInFront = plane.Normal.dotProduct(corners[c]) + plane.D > core::ROUNDING_ERROR_f32;
-			if (allInFront)
-				return true;
-		}
-		return false;
+		core::plane3df plane = frustum->Planes[p];
+		inverse.transformPlane(plane);
+		bool allInFront = true;
+		for (u32 c = 0; c < 8 && allInFront; ++c)
+			allInFront = plane.Normal.dotProduct(corners[c]) + plane.D > core::ROUNDING_ERROR_f32;
+		if (allInFront)
+			return true;
 	}
-	default:
-		return false;
-	}
+	return false;
 }
 
 CSceneManager::DefaultNodeEntry CSceneManager::makeDefaultEntry(ISceneNode* node) const
@@ -336,70 +339,88 @@ bool CSceneManager::registerForPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS p
 		return false;
 
 	++CallCount;
-	bool taken = false;
+	// The passes meshes take come first, and most nodes of a large scene
+	// are culled.
+	if (pass == ESNRP_AUTOMATIC || pass == ESNRP_SOLID)
+	{
+		if (ActiveCamera && cullsNode(node))
+		{
+			++CulledCount;
+			return false;
+		}
+		if (pass == ESNRP_AUTOMATIC)
+			registerAutomatic(node);
+		else
+			SolidNodeList.push_back(makeDefaultEntry(node));
+		return true;
+	}
+	if (registerInOtherPass(node, pass))
+		return true;
+	++CulledCount;
+	return false;
+}
+
+void CSceneManager::registerAutomatic(ISceneNode* node)
+{
+	// One walk over the materials gives both the texture key of material 0
+	// and the first material with a transparent renderer.
+	uintptr_t textureValue = 0;
+	const u32 count = node->getMaterialCount();
+	for (u32 i = 0; i < count; ++i)
+	{
+		const video::SMaterial* material = node->getMaterial(i);
+		if (!material)
+			continue;
+		if (i == 0)
+			textureValue = reinterpret_cast<uintptr_t>(material->getTexture(0));
+		video::IMaterialRenderer* renderer = (Driver && material->MaterialType >= 0)
+			? Driver->getMaterialRenderer(static_cast<u32>(material->MaterialType))
+			: nullptr;
+		if (renderer && renderer->isTransparent())
+		{
+			TransparentNodeList.push_back(makeTransparentEntry(node));
+			return;
+		}
+	}
+	SolidNodeList.push_back(DefaultNodeEntry{node, textureValue});
+}
+
+bool CSceneManager::registerInOtherPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass)
+{
 	switch (pass)
 	{
 	case ESNRP_CAMERA:
-		taken = CameraList.linear_search(node) < 0;
-		if (taken)
-			CameraList.push_back(node);
-		break;
+		if (CameraList.linear_search(node) >= 0)
+			return false;
+		CameraList.push_back(node);
+		return true;
 	case ESNRP_LIGHT:
 	{
 		const core::aabbox3df& box = node->getBoundingBox();
 		const f64 distance = (f64)node->getAbsolutePosition().getDistanceFromSQ(CamWorldPos) -
 			0.5 * (f64)(box.MaxEdge - box.MinEdge).getLengthSQ();
 		LightList.push_back(DistanceNodeEntry{node, distance});
-		taken = true;
-		break;
+		return true;
 	}
 	case ESNRP_SKY_BOX:
 		SkyBoxList.push_back(node);
-		taken = true;
-		break;
-	case ESNRP_AUTOMATIC:
-		if (isCulled(node))
-			break;
-		taken = true;
-		for (u32 i = 0; i < node->getMaterialCount(); ++i)
-		{
-			const video::SMaterial* material = node->getMaterial(i);
-			video::IMaterialRenderer* renderer = (Driver && material && material->MaterialType >= 0)
-				? Driver->getMaterialRenderer(static_cast<u32>(material->MaterialType))
-				: nullptr;
-			if (renderer && renderer->isTransparent())
-			{
-				TransparentNodeList.push_back(makeTransparentEntry(node));
-				return true;
-			}
-		}
-		SolidNodeList.push_back(makeDefaultEntry(node));
-		break;
-	case ESNRP_SOLID:
-		taken = !isCulled(node);
-		if (taken)
-			SolidNodeList.push_back(makeDefaultEntry(node));
-		break;
+		return true;
 	case ESNRP_SHADOW:
-		taken = !isCulled(node);
-		if (taken)
-			ShadowNodeList.push_back(node);
-		break;
+		if (isCulled(node))
+			return false;
+		ShadowNodeList.push_back(node);
+		return true;
 	case ESNRP_TRANSPARENT:
-		taken = !isCulled(node);
-		if (taken)
-			TransparentNodeList.push_back(makeTransparentEntry(node));
-		break;
+		if (isCulled(node))
+			return false;
+		TransparentNodeList.push_back(makeTransparentEntry(node));
+		return true;
 	case ESNRP_TRANSPARENT_EFFECT:
 		TransparentEffectNodeList.push_back(node);
-		taken = true;
-		break;
+		return true;
 	default:
-		break;
+		return false;
 	}
-	if (!taken)
-		++CulledCount;
-	return taken;
 }
 
 // The frame.

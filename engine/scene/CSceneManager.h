@@ -130,6 +130,17 @@ private:
 	};
 
 	u32 getTime() const;
+	//! isCulled for a node, with an active camera.
+	bool cullsNode(const ISceneNode* node) const;
+	//! The frustum box test: some frustum plane has the whole local box in
+	//! front of it.
+	bool isOutsideFrustum(const ISceneNode* node) const;
+	//! Appends node, not culled, to the list the automatic pass chooses: the
+	//! transparent one when some material has a transparent renderer.
+	void registerAutomatic(ISceneNode* node);
+	//! registerForPass for the passes other than automatic and solid, after
+	//! counting the call; false when refused.
+	bool registerInOtherPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass);
 	DefaultNodeEntry makeDefaultEntry(ISceneNode* node) const;
 	TransparentNodeEntry makeTransparentEntry(ISceneNode* node) const;
 	//! Writes the frame counters into the parameters bag.

@@ -46,14 +46,19 @@ void ISceneNode::animateTree(u32 timeMs)
 {
 	if (!Visible)
 		return;
+	// A leaf without animators runs no code that could detach it.
+	if (Animators.empty() && Children.empty())
+		updateAbsoluteTransformation();
+	else
+		animateWithChildren(timeMs);
+}
 
+void ISceneNode::animateWithChildren(u32 timeMs)
+{
 	// Keep the node alive for the whole call: an animator (or a script it
 	// runs, here or in a descendant) may detach it from its parent, which
-	// would otherwise destroy it in the middle of its own traversal. A leaf
-	// without animators runs no such code.
-	const bool guard = !Animators.empty() || !Children.empty();
-	if (guard)
-		grab();
+	// would otherwise destroy it in the middle of its own traversal.
+	grab();
 
 	for (u32 i = 0; i < Animators.size();)
 	{
@@ -75,8 +80,7 @@ void ISceneNode::animateTree(u32 timeMs)
 			++i;
 	}
 
-	if (guard)
-		drop();
+	drop();
 }
 
 namespace
@@ -115,16 +119,14 @@ void transformBox(const core::matrix4& m, const core::aabbox3df& box, core::aabb
 }
 } // namespace
 
-core::aabbox3df ISceneNode::getTransformedBoundingBox() const
+const core::aabbox3df& ISceneNode::refreshTransformedBox() const
 {
 	const core::aabbox3df& local = getBoundingBox();
-	if (!TransformedBoxValid || TransformedBoxVersion != AbsoluteVersion || !sameBox(local, TransformedBoxSource))
-	{
-		TransformedBoxSource = local;
-		transformBox(AbsoluteTransformation, local, TransformedBox);
-		TransformedBoxVersion = AbsoluteVersion;
-		TransformedBoxValid = true;
-	}
+	if (TransformedBoxValid && (BoxTracked || sameBox(local, TransformedBoxSource)))
+		return TransformedBox;
+	TransformedBoxSource = local;
+	transformBox(AbsoluteTransformation, local, TransformedBox);
+	TransformedBoxValid = true;
 	return TransformedBox;
 }
 
@@ -384,21 +386,21 @@ void ISceneNode::updateAbsoluteTransformation()
 	// Nothing to do when neither factor changed since the last product. A
 	// plain product otherwise: testing both factors for identity first costs
 	// more than it saves in a scene of transformed nodes.
+	if (!TransformStale)
+		return;
 	if (Parent)
-	{
-		if (!TransformStale && ParentVersionSeen == Parent->AbsoluteVersion)
-			return;
 		AbsoluteTransformation.setbyproduct_nocheck(Parent->AbsoluteTransformation, getRelativeTransformation());
-		ParentVersionSeen = Parent->AbsoluteVersion;
-	}
 	else
-	{
-		if (!TransformStale)
-			return;
 		AbsoluteTransformation = getRelativeTransformation();
-	}
+	absoluteTransformationRewritten();
+}
+
+void ISceneNode::absoluteTransformationRewritten()
+{
 	TransformStale = false;
-	++AbsoluteVersion;
+	TransformedBoxValid = false;
+	for (u32 i = 0; i < Children.size(); ++i)
+		Children[i]->TransformStale = true;
 }
 
 void ISceneNode::setSceneManager(ISceneManager* manager)
@@ -415,8 +417,8 @@ void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
 	RelativeTranslation = source->RelativeTranslation;
 	RelativeRotation = source->RelativeRotation;
 	RelativeScale = source->RelativeScale;
+	absoluteTransformationRewritten();
 	transformationChanged();
-	++AbsoluteVersion;
 	Id = source->Id;
 	AutomaticCulling = source->AutomaticCulling;
 	Visible = source->Visible;

@@ -4,11 +4,19 @@
 //
 // A node holds one reference on each child and each animator; the parent
 // pointer does not own. The relative transformation is cached and rebuilt
-// only after position, rotation or scale changed. The absolute transformation
-// carries a version that changes whenever it is rewritten; a node recomputes
-// its own only when its relative transformation, its parent or its parent's
-// version changed, so a steady frame of a still scene multiplies no matrices.
-// The transformed bounding box is cached against the same version.
+// only after position, rotation or scale changed. A node recomputes its
+// absolute transformation only when its relative transformation, its parent
+// or its parent's absolute transformation changed (a node that recomputes
+// its matrix marks its children for it), so a steady frame of a still scene
+// multiplies no matrices.
+// The transformed bounding box is cached until the absolute transformation
+// is rewritten, checked against the local box it was made from; node types
+// whose local box is a member that changes only together with a call to
+// boundingBoxChanged() declare it with trackBoundingBox, and the cache then
+// trusts it without comparing values.
+//
+// Nodes start on a cache line: the members a frame reads fill the first two
+// lines, so that visiting a node of a large tree costs few memory fetches.
 //
 // Node types that compute their relative transformation themselves (by
 // overriding getRelativeTransformation) or write AbsoluteTransformation
@@ -35,7 +43,7 @@ class ISceneManager;
 class ISceneNodeAnimator;
 class ITriangleSelector;
 
-class ISceneNode : public virtual io::IAttributeExchangingObject
+class alignas(64) ISceneNode : public virtual io::IAttributeExchangingObject
 {
 public:
 	ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1,
@@ -60,7 +68,15 @@ public:
 	//! Local-space box.
 	virtual const core::aabbox3df& getBoundingBox() const = 0;
 	//! The local box transformed by the absolute transformation.
-	virtual core::aabbox3df getTransformedBoundingBox() const;
+	virtual core::aabbox3df getTransformedBoundingBox() const { return refreshTransformedBox(); }
+	//! The same box by reference, the cached one without further checks
+	//! while the local box is tracked and the transformation unchanged.
+	const core::aabbox3df& transformedBox() const
+	{
+		if (BoxTracked && TransformedBoxValid)
+			return TransformedBox;
+		return refreshTransformedBox();
+	}
 	virtual const core::matrix4& getAbsoluteTransformation() const { return AbsoluteTransformation; }
 	//! Rotation (degrees), then translation, with the scale applied first.
 	virtual core::matrix4 getRelativeTransformation() const;
@@ -168,36 +184,55 @@ protected:
 		TransformStale = true;
 	}
 
-	// The members a frame reads come first, so that a node's traversal
-	// touches as few cache lines as possible.
+	//! Declares that getBoundingBox returns a member that changes only
+	//! together with a call to boundingBoxChanged(). The node type makes its
+	//! getBoundingBox final, so that no subclass returns another box.
+	void trackBoundingBox()
+	{
+		BoxTracked = true;
+		TransformedBoxValid = false;
+	}
+	//! Tells the transformed box cache that the tracked local box changed.
+	void boundingBoxChanged() { TransformedBoxValid = false; }
+
+	// The members a still frame reads come first: what the animation of a
+	// leaf reads lies in the first 64 bytes, what registration reads in the
+	// first 128 (two cache lines, the node being aligned), so that a node's
+	// traversal touches as few lines as possible.
 private:
-	ISceneNode* Parent = nullptr;
+	bool Visible = true;
+	//! Set when the relative transformation, the parent or the parent's
+	//! absolute transformation changed since AbsoluteTransformation was
+	//! last computed: a node that recomputes its matrix marks its children.
+	bool TransformStale = true;
+	//! TransformedBox belongs to the current AbsoluteTransformation.
+	mutable bool TransformedBoxValid = false;
+	//! See trackBoundingBox.
+	bool BoxTracked = false;
+	u32 AutomaticCulling = EAC_BOX;
 	core::array<ISceneNode*> Children;
 	core::array<ISceneNodeAnimator*> Animators;
 	ISceneManager* SceneManager;
-	u32 AutomaticCulling = EAC_BOX;
-	bool Visible = true;
-	//! Cache of getRelativeTransformation, valid while RelativeDirty is false.
-	mutable bool RelativeDirty = true;
-	//! Set when the relative transformation or the parent changed since
-	//! AbsoluteTransformation was last computed.
-	bool TransformStale = true;
-	mutable bool TransformedBoxValid = false;
-	//! Changes whenever AbsoluteTransformation is rewritten.
-	u32 AbsoluteVersion = 0;
-	//! The parent's AbsoluteVersion this node's matrix was computed from.
-	u32 ParentVersionSeen = 0;
-	//! AbsoluteVersion the cached transformed box belongs to.
-	mutable u32 TransformedBoxVersion = 0;
-	//! getTransformedBoundingBox's cache and the local box it was made from.
+	//! getTransformedBoundingBox's cache.
 	mutable core::aabbox3df TransformedBox;
-	mutable core::aabbox3df TransformedBoxSource;
+	ISceneNode* Parent = nullptr;
 
 protected:
 	core::matrix4 AbsoluteTransformation;
 	core::stringc Name;
 
 private:
+	//! The local box TransformedBox was made from, for nodes without a
+	//! tracked box.
+	mutable core::aabbox3df TransformedBoxSource;
+
+	//! animateTree for a visible node with animators or children.
+	void animateWithChildren(u32 timeMs);
+	//! Clears the node's staleness and its transformed box and marks its
+	//! children stale, after AbsoluteTransformation was rewritten.
+	void absoluteTransformationRewritten();
+	//! The cached transformed box, brought up to date first.
+	const core::aabbox3df& refreshTransformedBox() const;
 	//! Index of child in Children, or -1.
 	s32 findChild(const ISceneNode* child) const;
 	s32 findAnimator(const ISceneNodeAnimator* animator) const;
@@ -209,6 +244,8 @@ private:
 	}
 
 	mutable core::matrix4 RelativeTransformation;
+	//! Cache of getRelativeTransformation, valid while RelativeDirty is false.
+	mutable bool RelativeDirty = true;
 	core::vector3df RelativeTranslation;
 	core::vector3df RelativeRotation;
 	core::vector3df RelativeScale;

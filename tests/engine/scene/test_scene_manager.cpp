@@ -627,3 +627,125 @@ TEST(SceneManagerInstall, TheDeviceSeamCreatesATimedManager)
 	manager->drop();
 	setSceneManagerFactory(nullptr);
 }
+
+namespace
+{
+//! A mesh of one buffer with the given box, kept by the caller.
+SMesh* makeBoxMesh(const core::aabbox3df& box)
+{
+	SMesh* mesh = new SMesh();
+	SMeshBuffer* buffer = new SMeshBuffer();
+	buffer->setBoundingBox(box);
+	mesh->addMeshBuffer(buffer);
+	buffer->drop();
+	mesh->recalculateBoundingBox();
+	return mesh;
+}
+} // namespace
+
+// A still frame reuses each node's transformation, transformed box, pass and
+// culling work from the frames before; every change between frames must
+// still reach what the next frame draws.
+TEST_F(SceneManagerTest, StillFrameCachesFollowEveryChangeBetweenFrames)
+{
+	struct Scene
+	{
+		ICameraSceneNode* Camera;
+		ISceneNode* Group;
+		IMeshSceneNode* Front;
+		IMeshSceneNode* Back;
+		ISceneNode* Anchor;
+		SMesh* FrontMesh;
+		SMesh* BackMesh;
+		s32 TransparentType;
+	};
+	struct Case
+	{
+		const char* Name;
+		std::function<void(Scene&)> Change;
+		//! What the frame after the change draws: buffers of the front and
+		//! back meshes (their node names) in drawing order, the solid count
+		//! and the refused registrations.
+		std::vector<std::string> Drawn;
+		s32 Solid;
+		s32 Culled;
+	};
+	const Case cases[] = {
+		{"nothing", [](Scene&) {}, {"front"}, 1, 2},
+		{"camera turns around", [](Scene& s) { s.Camera->setTarget({0, 0, -100}); }, {"back"}, 1, 2},
+		{"group moves all behind the camera", [](Scene& s) { s.Group->setPosition({0, 0, -100}); }, {}, 0, 3},
+		{"group moves both into view", [](Scene& s) { s.Group->setPosition({0, 0, 70}); }, {"front", "back"}, 2, 1},
+		{"front moves behind", [](Scene& s) { s.Front->setPosition({0, 0, -50}); }, {}, 0, 3},
+		{"back stretched into view", [](Scene& s) { s.Back->setScale({1, 1, 40}); }, {"front", "back"}, 2, 1},
+		{"back to a parent in view", [](Scene& s) { s.Back->setParent(s.Anchor); }, {"front", "back"}, 2, 1},
+		{"front made invisible", [](Scene& s) { s.Front->setVisible(false); }, {}, 0, 2},
+		{"group made invisible", [](Scene& s) { s.Group->setVisible(false); }, {}, 0, 1},
+		{"back culling off", [](Scene& s) { s.Back->setAutomaticCulling(EAC_OFF); }, {"front", "back"}, 2, 1},
+		{"back gets a mesh reaching into view",
+			[](Scene& s) {
+				SMesh* mesh = makeBoxMesh(core::aabbox3df(-1, -1, 0, 1, 1, 120));
+				s.Back->setMesh(mesh);
+				mesh->drop();
+			},
+			{"front", "back"}, 2, 1},
+		{"front's material turns transparent",
+			[](Scene& s) { s.Front->getMaterial(0)->MaterialType = s.TransparentType; }, {"front"}, 0, 2},
+		{"front's mesh material used read-only",
+			[](Scene& s) {
+				s.FrontMesh->getMeshBuffer(0)->getMaterial().MaterialType = s.TransparentType;
+				s.Front->setReadOnlyMaterials(true);
+			},
+			{"front"}, 0, 2},
+		{"front's mesh gains a transparent buffer",
+			[](Scene& s) {
+				SMeshBuffer* glass = new SMeshBuffer();
+				glass->Material.MaterialType = s.TransparentType;
+				s.FrontMesh->addMeshBuffer(glass);
+				glass->drop();
+			},
+			{"front", "front"}, 1, 2},
+		{"clone of back moved into view",
+			[](Scene& s) { s.Back->clone(s.Anchor)->setPosition({0, 0, 0}); }, {"front", "back"}, 2, 2},
+	};
+	for (const Case& k : cases)
+	{
+		SCOPED_TRACE(k.Name);
+		Manager->clear();
+		Scene s;
+		s.TransparentType = Driver->addTransparentRenderer();
+		// The camera looks along +z from z = -10; the front mesh stands in
+		// view, the back one behind the camera.
+		s.Camera = Manager->addCameraSceneNode(nullptr, {0, 0, -10}, {0, 0, 0});
+		s.Group = Manager->addEmptySceneNode();
+		s.Anchor = Manager->addEmptySceneNode();
+		s.Anchor->setPosition({0, 0, 50});
+		s.FrontMesh = makeBoxMesh(core::aabbox3df(-1, -1, -1, 1, 1, 1));
+		s.BackMesh = makeBoxMesh(core::aabbox3df(-1, -1, 0, 1, 1, 2));
+		s.Front = Manager->addMeshSceneNode(s.FrontMesh, s.Group, -1, {0, 0, 20});
+		s.Back = Manager->addMeshSceneNode(s.BackMesh, s.Group, -1, {0, 0, -50});
+		s.Front->setName("front");
+		s.Back->setName("back");
+		Manager->drawScene();
+		Manager->drawScene();
+
+		k.Change(s);
+		Driver->Drawn.clear();
+		Manager->drawScene();
+
+		std::vector<std::string> drawn;
+		for (const IMeshBuffer* mb : Driver->Drawn)
+		{
+			std::string name = "?";
+			for (IMeshSceneNode* node : {s.Front, s.Back})
+				for (u32 i = 0; i < node->getMesh()->getMeshBufferCount(); ++i)
+					if (node->getMesh()->getMeshBuffer(i) == mb)
+						name = node->getName();
+			drawn.push_back(name);
+		}
+		EXPECT_EQ(drawn, k.Drawn);
+		EXPECT_EQ(parameter("drawn"), k.Solid);
+		EXPECT_EQ(parameter("culled"), k.Culled);
+		s.FrontMesh->drop();
+		s.BackMesh->drop();
+	}
+}
