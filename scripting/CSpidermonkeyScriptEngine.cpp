@@ -32,6 +32,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "scripting/CLegacyScriptTransform.h"
+#include "scripting/CScriptArgumentPool.h"
 #include "scripting/CScriptWatchdog.h"
 #include "sound/ISoundEngine.h"
 
@@ -158,80 +159,6 @@ bool numberIsInteger(double value, s32& integer)
 	return true;
 }
 
-// One coordinate of an object passed as a vector: missing counts as 0.
-bool readCoordinate(JSContext* cx, JS::HandleObject object, const c8* name, f32& out)
-{
-	JS::RootedValue value(cx);
-	if (!JS_GetProperty(cx, object, name, &value))
-		return false;
-	if (value.isUndefined())
-	{
-		out = 0.f;
-		return true;
-	}
-	double number = 0.0;
-	if (!JS::ToNumber(cx, value, &number))
-		return false;
-	out = static_cast<f32>(number);
-	return true;
-}
-
-// Appends the attribute for one argument. False with an exception pending
-// when reading an object's coordinates failed.
-bool convertArgument(JSContext* cx, JS::HandleValue value, io::IAttributes* bag)
-{
-	if (value.isObject())
-	{
-		JS::RootedObject object(cx, &value.toObject());
-		if (JS::GetClass(object) == &SceneNodeClass)
-		{
-			scene::ISceneNode* node = JS::GetMaybePtrFromReservedSlot<scene::ISceneNode>(object, 0);
-			bag->addUserPointer("", node);
-			return true;
-		}
-		if (JS::IsCallable(object))
-		{
-			bag->addInt("", 0);
-			return true;
-		}
-		core::vector3df v;
-		if (!readCoordinate(cx, object, "x", v.X) || !readCoordinate(cx, object, "y", v.Y) ||
-			!readCoordinate(cx, object, "z", v.Z))
-			return false;
-		bag->addVector3d("", v);
-		return true;
-	}
-	if (value.isString())
-	{
-		JS::RootedString string(cx, value.toString());
-		JS::UniqueChars text = JS_EncodeStringToUTF8(cx, string);
-		if (!text)
-			return false;
-		bag->addString("", text.get());
-		return true;
-	}
-	if (value.isNumber())
-	{
-		const double number = value.toNumber();
-		s32 integer = 0;
-		if (value.isInt32())
-			bag->addInt("", value.toInt32());
-		else if (numberIsInteger(number, integer))
-			bag->addInt("", integer);
-		else
-			bag->addFloat("", static_cast<f32>(number));
-		return true;
-	}
-	if (value.isBoolean())
-	{
-		bag->addBool("", value.toBoolean());
-		return true;
-	}
-	// undefined, null, symbols and big integers.
-	bag->addInt("", 0);
-	return true;
-}
-
 } // namespace
 
 struct SNativeFunctions
@@ -242,13 +169,21 @@ struct SNativeFunctions
 
 struct CSpidermonkeyScriptEngine::SScriptState
 {
-	explicit SScriptState(JSContext* cx) : Global(cx) {}
+	explicit SScriptState(JSContext* cx) : Global(cx), X(cx), Y(cx), Z(cx) {}
 
 	JS::PersistentRootedObject Global;
 	JS::Realm* OldRealm = nullptr;
 	bool InRealm = false;
 	//! Indexed by the number kept in each native function's reserved slot.
 	std::vector<SNativeFunctions> Natives;
+
+	//! The keys of a vector argument's coordinates, made once: looking a
+	//! property up by its C name would atomise the name on every call.
+	JS::PersistentRootedId X, Y, Z;
+	//! Argument bags and attributes reused from one native call to the next.
+	CScriptArgumentPool Arguments;
+	//! UTF-8 form of the string argument being converted.
+	std::vector<char> Text;
 };
 
 // One script run (evaluation or call). The outermost run starts the time
@@ -332,6 +267,19 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	}
 	Watchdog = std::make_unique<CScriptWatchdog>(Context);
 
+	JSString* x = JS_AtomizeAndPinString(Context, "x");
+	JSString* y = JS_AtomizeAndPinString(Context, "y");
+	JSString* z = JS_AtomizeAndPinString(Context, "z");
+	if (!x || !y || !z)
+	{
+		log("Script engine: could not create the script context.\n");
+		destroyContext();
+		return;
+	}
+	State->X = JS::PropertyKey::fromPinnedString(x);
+	State->Y = JS::PropertyKey::fromPinnedString(y);
+	State->Z = JS::PropertyKey::fromPinnedString(z);
+
 	if (registerNatives)
 		executeCode(VectorPrelude, "prelude");
 }
@@ -354,6 +302,7 @@ void CSpidermonkeyScriptEngine::destroyContext()
 	if (State)
 	{
 		State->Natives.clear();
+		State->Arguments.clear();
 		if (State->InRealm)
 			JS::LeaveRealm(Context, State->OldRealm);
 		State.reset();
@@ -550,9 +499,16 @@ bool CSpidermonkeyScriptEngine::dispatchNative(JS::CallArgs& args)
 	JSContext* cx = Context;
 	if (Stopped)
 		return false;
-	JS::RootedObject thisObject(cx);
-	if (!args.computeThis(cx, &thisObject) || !thisObject)
-		return false;
+	// An object, undefined or null this needs no work (the latter two stand
+	// for the global object); only a primitive this has to be boxed, which
+	// may fail.
+	const JS::Value& thisValue = args.thisv();
+	if (!thisValue.isObject() && !thisValue.isNullOrUndefined())
+	{
+		JS::RootedObject thisObject(cx);
+		if (!args.computeThis(cx, &thisObject) || !thisObject)
+			return false;
+	}
 
 	// The function's reserved slot names its table entry; the entry must
 	// still hold this very function.
@@ -573,7 +529,9 @@ bool CSpidermonkeyScriptEngine::dispatchNative(JS::CallArgs& args)
 	JS::CallArgs* outerCall = CurrentCall;
 	args.rval().setUndefined();
 	CurrentCall = &args;
+	++NativeDepth;
 	entry->Native(this);
+	--NativeDepth;
 	CurrentCall = outerCall;
 
 	if (Stopped)
@@ -664,24 +622,159 @@ void CSpidermonkeyScriptEngine::log(const c8* text)
 		os::Printer::log(text, ELL_INFORMATION);
 }
 
+bool CSpidermonkeyScriptEngine::readVector(JS::HandleObject object, JS::HandleValue receiver, core::vector3df& out)
+{
+	// One coordinate after the other, so that getters run in the order x, y,
+	// z; a missing or undefined coordinate counts as 0. This is
+	// JS_GetPropertyById, with the argument itself as the receiver instead of
+	// a receiver rooted anew for every coordinate.
+	JSContext* cx = Context;
+	JS::RootedValue value(cx);
+	const JS::PersistentRootedId* const keys[3] = {&State->X, &State->Y, &State->Z};
+	f32* const coordinates[3] = {&out.X, &out.Y, &out.Z};
+	for (u32 i = 0; i < 3; ++i)
+	{
+		if (!JS_ForwardGetPropertyTo(cx, object, *keys[i], receiver, &value))
+			return false;
+		double number = 0.0;
+		if (!value.isUndefined() && !JS::ToNumber(cx, value, &number))
+			return false;
+		*coordinates[i] = static_cast<f32>(number);
+	}
+	return true;
+}
+
+bool CSpidermonkeyScriptEngine::convertString(JSString* string, io::CAttributes* bag, u32 index)
+{
+	CScriptArgumentPool& pool = State->Arguments;
+	std::vector<char>& text = State->Text;
+	if (JS::StringHasLatin1Chars(string))
+	{
+		// Most texts: single-byte characters, often plain ASCII, which is
+		// its own UTF-8. The characters are only read while nothing can
+		// collect garbage.
+		JSLinearString* linear = JS::StringToLinearString(Context, string);
+		if (!linear)
+			return false;
+		JS::AutoCheckCannotGC noGC;
+		const JS::Latin1Char* chars = JS::GetLatin1LinearStringChars(noGC, linear);
+		const size_t length = JS::GetLinearStringLength(linear);
+		// Plain ASCII up to the end or up to a zero character, which ends
+		// the text.
+		size_t ascii = 0;
+		while (ascii < length && static_cast<u8>(chars[ascii] - 1) < 0x7F)
+			++ascii;
+		if (ascii == length || chars[ascii] == 0)
+		{
+			pool.setString(bag, index, reinterpret_cast<const c8*>(chars), ascii);
+			return true;
+		}
+		if (text.size() < 2 * length)
+			text.resize(2 * length);
+		size_t written = 0;
+		for (size_t i = 0; i < length; ++i)
+		{
+			const JS::Latin1Char c = chars[i];
+			if (c == 0)
+				break;
+			if (c < 0x80)
+				text[written++] = static_cast<char>(c);
+			else
+			{
+				text[written++] = static_cast<char>(0xC0 | (c >> 6));
+				text[written++] = static_cast<char>(0x80 | (c & 0x3F));
+			}
+		}
+		pool.setString(bag, index, text.data(), written);
+		return true;
+	}
+	// Two-byte texts: at most 3 bytes per UTF-16 unit; lone surrogates become
+	// U+FFFD.
+	const size_t needed = JS::GetStringLength(string) * 3;
+	if (text.size() < needed)
+		text.resize(needed);
+	const auto done =
+		JS_EncodeStringToUTF8BufferPartial(Context, string, mozilla::Span<char>(text.data(), text.size()));
+	if (!done)
+	{
+		JS_ReportOutOfMemory(Context);
+		return false;
+	}
+	size_t written = mozilla::Get<1>(*done);
+	if (const void* zero = std::memchr(text.data(), 0, written))
+		written = static_cast<size_t>(static_cast<const char*>(zero) - text.data());
+	pool.setString(bag, index, text.data(), written);
+	return true;
+}
+
+bool CSpidermonkeyScriptEngine::convertArgument(JS::HandleValue value, io::CAttributes* bag, u32 index)
+{
+	CScriptArgumentPool& pool = State->Arguments;
+	if (value.isNumber())
+	{
+		s32 integer = 0;
+		if (value.isInt32())
+			pool.setInt(bag, index, value.toInt32());
+		else if (numberIsInteger(value.toDouble(), integer))
+			pool.setInt(bag, index, integer);
+		else
+			pool.setFloat(bag, index, static_cast<f32>(value.toDouble()));
+		return true;
+	}
+	if (value.isString())
+		return convertString(value.toString(), bag, index);
+	if (value.isObject())
+	{
+		JSContext* cx = Context;
+		JS::RootedObject object(cx, &value.toObject());
+		if (JS::GetClass(object) == &SceneNodeClass)
+		{
+			pool.setUserPointer(bag, index, JS::GetMaybePtrFromReservedSlot<scene::ISceneNode>(object, 0));
+			return true;
+		}
+		if (JS::IsCallable(object))
+		{
+			pool.setInt(bag, index, 0);
+			return true;
+		}
+		core::vector3df v;
+		if (!readVector(object, value, v))
+			return false;
+		pool.setVector3d(bag, index, v);
+		return true;
+	}
+	if (value.isBoolean())
+	{
+		pool.setBool(bag, index, value.toBoolean());
+		return true;
+	}
+	// undefined, null, symbols and big integers.
+	pool.setInt(bag, index, 0);
+	return true;
+}
+
 io::IAttributes* CSpidermonkeyScriptEngine::getCallArguments()
 {
-	io::IAttributes* bag = new io::CAttributes();
 	if (!CurrentCall)
-		return bag;
-	JSContext* cx = Context;
+		return new io::CAttributes();
+	// Filled in the bag of this call's depth; converting a vector may run
+	// script getters, whose native calls use deeper bags.
+	CScriptArgumentPool& pool = State->Arguments;
+	io::CAttributes* bag = pool.takeBag(NativeDepth - 1);
 	JS::CallArgs& args = *CurrentCall;
-	for (unsigned i = 0; i < args.length(); ++i)
+	const u32 count = args.length();
+	for (u32 i = 0; i < count; ++i)
 	{
-		if (!convertArgument(cx, args[i], bag))
+		if (!convertArgument(args[i], bag, i))
 		{
 			// An object's coordinates could not be read: the exception ends
-			// the native call; the remaining arguments count as 0.
-			for (unsigned k = bag->getAttributeCount(); k < args.length(); ++k)
-				bag->addInt("", 0);
+			// the native call; this and the remaining arguments count as 0.
+			for (u32 k = i; k < count; ++k)
+				pool.setInt(bag, k, 0);
 			break;
 		}
 	}
+	pool.finish(bag, count);
 	return bag;
 }
 

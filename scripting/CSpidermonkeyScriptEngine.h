@@ -23,14 +23,25 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/vector3d.h"
 #include "scripting/IScriptEngine.h"
 
 struct JSContext;
+class JSObject;
+class JSString;
 namespace JS
 {
 class CallArgs;
+class PropertyKey;
 class Value;
+template <typename T>
+class Handle;
 } // namespace JS
+
+namespace orv::io
+{
+class CAttributes;
+} // namespace orv::io
 
 namespace orv::script
 {
@@ -88,6 +99,9 @@ public:
 
 	//! False when the context could not be made; every operation then fails.
 	bool hasContext() const { return Context != nullptr; }
+	//! The SpiderMonkey context, for code that works on it directly (it is in
+	//! the global object's realm); null without one.
+	JSContext* getContext() const { return Context; }
 	//! Time budget of one outermost script run; 0 means unlimited.
 	void setTimeBudget(u32 milliseconds) { TimeBudgetMs = milliseconds; }
 	u32 getTimeBudget() const { return TimeBudgetMs; }
@@ -104,6 +118,15 @@ private:
 	//! Leaves the global, drops every root and destroys the context.
 	void destroyContext();
 	bool dispatchNative(JS::CallArgs& args);
+	//! Makes attribute `index` of the bag the one for that argument of the
+	//! current call. False with an exception pending when reading an
+	//! object's coordinates failed.
+	bool convertArgument(JS::Handle<JS::Value> value, io::CAttributes* bag, u32 index);
+	//! A string argument as UTF-8 text.
+	bool convertString(JSString* string, io::CAttributes* bag, u32 index);
+	//! The x, y and z of an object passed as a vector; `receiver` is the
+	//! argument holding the object.
+	bool readVector(JS::Handle<JSObject*> object, JS::Handle<JS::Value> receiver, core::vector3df& out);
 	bool callFunctionWith(const c8* name, bool withArgument, s32 argument);
 	bool evaluate(const std::string& source, const c8* fileName);
 	//! Logs the pending exception (or the termination) as "file:line:message".
@@ -133,5 +156,8 @@ private:
 	//! restores it, so a native that runs further scripts gets its own call
 	//! back afterwards.
 	JS::CallArgs* CurrentCall = nullptr;
+	//! Native calls in progress; the argument bag of a call is the one of
+	//! its depth.
+	u32 NativeDepth = 0;
 };
 } // namespace orv::script

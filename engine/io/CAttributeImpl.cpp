@@ -1,5 +1,6 @@
 #include "engine/io/CAttributeImpl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -503,6 +504,16 @@ void CNumbersAttribute::setColorf(video::SColorf color)
 
 void CNumbersAttribute::setVector(const core::vector3df& v)
 {
+	if (IsFloat && ValueF.size() >= 3)
+	{
+		// The frequent case (3D vectors, also every vector argument of a
+		// script call): the floats go in as they are, the rest is zeroed.
+		ValueF[0] = v.X;
+		ValueF[1] = v.Y;
+		ValueF[2] = v.Z;
+		std::fill(ValueF.begin() + 3, ValueF.end(), 0.f);
+		return;
+	}
 	storeAll({v.X, v.Y, v.Z});
 }
 

@@ -58,13 +58,6 @@ CAttributes::~CAttributes()
 
 // Lookup.
 
-IAttribute* CAttributes::getAttributeP(s32 index) const
-{
-	if (index < 0 || static_cast<u32>(index) >= Attributes.size())
-		return nullptr;
-	return Attributes[static_cast<u32>(index)];
-}
-
 IAttribute* CAttributes::getAttributeP(const c8* attributeName) const
 {
 	const s32 index = findAttribute(attributeName);
@@ -128,6 +121,24 @@ void CAttributes::clear()
 void CAttributes::append(IAttribute* attribute)
 {
 	Attributes.push_back(attribute);
+}
+
+void CAttributes::addAttribute(IAttribute* attribute)
+{
+	if (!attribute)
+		return;
+	attribute->grab();
+	Attributes.push_back(attribute);
+}
+
+void CAttributes::truncate(u32 count)
+{
+	const u32 size = Attributes.size();
+	if (count >= size)
+		return;
+	for (u32 i = count; i < size; ++i)
+		Attributes[i]->drop();
+	Attributes.set_used(count);
 }
 
 void CAttributes::remove(const c8* attributeName)

@@ -165,8 +165,20 @@ public:
 
 	//! The attribute at that position or of that name; null when missing. The
 	//! bag keeps its reference.
-	IAttribute* getAttributeP(s32 index) const;
+	IAttribute* getAttributeP(s32 index) const
+	{
+		if (index < 0 || static_cast<u32>(index) >= Attributes.size())
+			return nullptr;
+		return Attributes[static_cast<u32>(index)];
+	}
 	IAttribute* getAttributeP(const c8* attributeName) const;
+	//! Appends an existing attribute; the bag takes its own reference, the
+	//! caller keeps its. Lets a caller that fills bags over and over reuse the
+	//! same attribute objects. Null is ignored.
+	void addAttribute(IAttribute* attribute);
+	//! Drops the attributes from position `count` on; nothing when the bag
+	//! holds no more than that.
+	void truncate(u32 count);
 
 private:
 	//! Appends an attribute, taking over the caller's reference.

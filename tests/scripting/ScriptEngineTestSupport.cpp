@@ -19,6 +19,14 @@ struct SState
 	script::CSpidermonkeyScriptEngine* Engine = nullptr;
 	s32 FirstInstanceId = -100;
 	io::IAttributes* LastArgs = nullptr;
+	std::vector<io::IAttributes*> KeptArgs;
+
+	void dropKept()
+	{
+		for (io::IAttributes* bag : KeptArgs)
+			bag->drop();
+		KeptArgs.clear();
+	}
 };
 
 SState& state()
@@ -39,6 +47,39 @@ s32 testArgs(script::IScriptEngine* engine)
 	if (state().LastArgs)
 		state().LastArgs->drop();
 	state().LastArgs = engine->getCallArguments();
+	return 0;
+}
+
+s32 testKeep(script::IScriptEngine* engine)
+{
+	state().KeptArgs.push_back(engine->getCallArguments());
+	return 0;
+}
+
+s32 testKeepTwice(script::IScriptEngine* engine)
+{
+	io::IAttributes* first = engine->getCallArguments();
+	io::IAttributes* second = engine->getCallArguments();
+	state().KeptArgs.push_back(first);
+	state().KeptArgs.push_back(second);
+	return 0;
+}
+
+s32 testScribble(script::IScriptEngine* engine)
+{
+	io::IAttributes* args = engine->getCallArguments();
+	for (u32 i = 0; i < args->getAttributeCount(); ++i)
+	{
+		const s32 index = static_cast<s32>(i);
+		args->setAttribute(index, 99);
+		args->setAttribute(index, u"scribbled");
+		args->setAttribute(index, core::vector3df(9.f, 9.f, 9.f));
+		args->setAttribute(index, true);
+		args->setAttribute(index, static_cast<void*>(args));
+	}
+	args->addString("extra", "added");
+	args->addInt("", 42);
+	args->drop();
 	return 0;
 }
 
@@ -142,6 +183,9 @@ public:
 		ASSERT_TRUE(e->registerFunction(testNode, "testNode", 1, 0));
 		ASSERT_TRUE(e->registerFunction(testNodeValid, "testNodeValid"));
 		ASSERT_TRUE(e->registerFunction(testNodeName, "testNodeName"));
+		ASSERT_TRUE(e->registerFunction(testKeep, "testKeep"));
+		ASSERT_TRUE(e->registerFunction(testKeepTwice, "testKeepTwice"));
+		ASSERT_TRUE(e->registerFunction(testScribble, "testScribble"));
 	}
 
 	void TearDown() override
@@ -149,6 +193,7 @@ public:
 		if (state().LastArgs)
 			state().LastArgs->drop();
 		state().LastArgs = nullptr;
+		state().dropKept();
 		if (state().Engine)
 			state().Engine->drop();
 		state().Engine = nullptr;
@@ -186,6 +231,11 @@ io::IAttributes* lastArgs()
 	return state().LastArgs;
 }
 
+const std::vector<io::IAttributes*>& keptArgs()
+{
+	return state().KeptArgs;
+}
+
 void ScriptTest::SetUp()
 {
 	ASSERT_NE(engine(), nullptr);
@@ -196,5 +246,6 @@ void ScriptTest::SetUp()
 	if (state().LastArgs)
 		state().LastArgs->drop();
 	state().LastArgs = nullptr;
+	state().dropKept();
 }
 } // namespace scripttest

@@ -9,6 +9,10 @@
 //   testNodeValid(node)        whether the engine accepts the node
 //   testNodeName(node)         the node's name; logs and returns nothing for
 //                              a node the engine refuses
+//   testKeep(...)              keeps the argument bag in keptArgs()
+//   testKeepTwice(...)         takes its arguments twice, keeping both bags
+//   testScribble(...)          takes its bag, changes every value in it, adds
+//                              and drops it again
 #pragma once
 
 #include <string>
@@ -44,6 +48,8 @@ SLogRecorder& logs();
 s32 firstInstanceId();
 //! The bag of the last testArgs call (null before one).
 io::IAttributes* lastArgs();
+//! The bags testKeep and testKeepTwice kept, oldest first.
+const std::vector<io::IAttributes*>& keptArgs();
 
 //! Fresh log and argument record for every test.
 class ScriptTest : public ::testing::Test

@@ -1,7 +1,10 @@
 // The bridge between scripts and natives: argument and result conversion,
 // the dispatcher, calls by name, the vector prelude, scene node objects.
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ScriptEngineTestSupport.h"
 #include "engine/scene/ISceneManager.h"
@@ -65,6 +68,21 @@ TEST_F(ScriptTest, ArgumentsConvertByTheTable)
 		{"'plain'", io::EAT_STRING, isText("plain")},
 		{"''", io::EAT_STRING, isText("")},
 		{"'h\\u00e9llo \\u2713 \\ud83d\\ude00'", io::EAT_STRING, isText("h\xc3\xa9llo \xe2\x9c\x93 \xf0\x9f\x98\x80")},
+		{"'caf\\u00e9 \\u00ff\\u0080'", io::EAT_STRING, isText("caf\xc3\xa9 \xc3\xbf\xc2\x80")},
+		// Lone surrogates become U+FFFD; a zero character ends the text.
+		{"'a\\ud800b\\udc00'", io::EAT_STRING, isText("a\xef\xbf\xbd" "b\xef\xbf\xbd")},
+		{"'before\\0after'", io::EAT_STRING, isText("before")},
+		{"'\\u2713\\0after'", io::EAT_STRING, isText("\xe2\x9c\x93")},
+		// Texts built at run time (ropes) and longer than any small buffer.
+		{"(function(a) { return a + 'efghijklmnopqrstuvwxyz0123456789'; })('abcd')", io::EAT_STRING,
+			isText("abcdefghijklmnopqrstuvwxyz0123456789")},
+		{"'\\u00e9'.repeat(300)", io::EAT_STRING,
+			[](io::IAttributes* a) {
+				std::string expected;
+				for (int i = 0; i < 300; ++i)
+					expected += "\xc3\xa9";
+				EXPECT_EQ(a->getAttributeAsString(0), expected);
+			}},
 		{"true", io::EAT_BOOL, [](io::IAttributes* a) { EXPECT_TRUE(a->getAttributeAsBool(0)); }},
 		{"false", io::EAT_BOOL, [](io::IAttributes* a) { EXPECT_FALSE(a->getAttributeAsBool(0)); }},
 		{"({x: 1})", io::EAT_VECTOR3D, isVector(1, 0, 0)},
@@ -110,6 +128,128 @@ TEST_F(ScriptTest, ArgumentsKeepTheirOrderAndCount)
 
 	ASSERT_TRUE(Engine->executeCode("testArgs()"));
 	EXPECT_EQ(lastArgs()->getAttributeCount(), 0u);
+}
+
+namespace
+{
+// A bag's expected contents: one letter per attribute for its kind (i int,
+// f float, s string, v vector, b bool), the values in order.
+struct SExpected
+{
+	const char* Kinds;
+	std::vector<double> Numbers; // ints, floats, bools (0/1), vectors (x, y, z)
+	std::vector<std::string> Texts;
+};
+
+void expectBag(io::IAttributes* bag, const SExpected& e)
+{
+	ASSERT_NE(bag, nullptr);
+	const size_t count = std::strlen(e.Kinds);
+	ASSERT_EQ(bag->getAttributeCount(), count);
+	size_t number = 0, text = 0;
+	for (size_t i = 0; i < count; ++i)
+	{
+		SCOPED_TRACE(i);
+		const s32 index = static_cast<s32>(i);
+		EXPECT_STREQ(bag->getAttributeName(index), "");
+		switch (e.Kinds[i])
+		{
+		case 'i':
+			EXPECT_EQ(bag->getAttributeType(index), io::EAT_INT);
+			EXPECT_EQ(bag->getAttributeAsInt(index), static_cast<s32>(e.Numbers[number++]));
+			break;
+		case 'f':
+			EXPECT_EQ(bag->getAttributeType(index), io::EAT_FLOAT);
+			EXPECT_FLOAT_EQ(bag->getAttributeAsFloat(index), static_cast<f32>(e.Numbers[number++]));
+			break;
+		case 'b':
+			EXPECT_EQ(bag->getAttributeType(index), io::EAT_BOOL);
+			EXPECT_EQ(bag->getAttributeAsBool(index), e.Numbers[number++] != 0);
+			break;
+		case 's':
+			EXPECT_EQ(bag->getAttributeType(index), io::EAT_STRING);
+			EXPECT_EQ(bag->getAttributeAsString(index), e.Texts[text++]);
+			break;
+		case 'v':
+		{
+			EXPECT_EQ(bag->getAttributeType(index), io::EAT_VECTOR3D);
+			const core::vector3df v = bag->getAttributeAsVector3d(index);
+			EXPECT_FLOAT_EQ(v.X, static_cast<f32>(e.Numbers[number]));
+			EXPECT_FLOAT_EQ(v.Y, static_cast<f32>(e.Numbers[number + 1]));
+			EXPECT_FLOAT_EQ(v.Z, static_cast<f32>(e.Numbers[number + 2]));
+			number += 3;
+			break;
+		}
+		default:
+			FAIL() << "unknown kind " << e.Kinds[i];
+		}
+	}
+}
+} // namespace
+
+TEST_F(ScriptTest, EveryCallGetsItsOwnArgumentsWhateverEarlierNativesDidWithTheirs)
+{
+	// Bags kept by a native stay as they were while later calls of the same
+	// and other shapes come and go.
+	ASSERT_TRUE(Engine->executeCode("testKeep(1.5, 'first text', {x: 1, y: 2, z: 3}, true);\n"
+									"testKeep(2.5, 'second', new vector3d(4, 5, 6), false);\n"
+									"testArgs(7, 'third', {z: 9}, true);\n"
+									"testKeep('fourth', 8.25);"))
+		<< allLogs();
+	ASSERT_EQ(keptArgs().size(), 3u);
+	expectBag(keptArgs()[0], {"fsvb", {1.5, 1, 2, 3, 1}, {"first text"}});
+	expectBag(keptArgs()[1], {"fsvb", {2.5, 4, 5, 6, 0}, {"second"}});
+	expectBag(keptArgs()[2], {"sf", {8.25}, {"fourth"}});
+	expectBag(lastArgs(), {"isvb", {7, 0, 0, 9, 1}, {"third"}});
+
+	// A native that takes its arguments twice gets two separate bags.
+	ASSERT_TRUE(Engine->executeCode("testKeepTwice(5, 'q');"));
+	ASSERT_EQ(keptArgs().size(), 5u);
+	EXPECT_NE(keptArgs()[3], keptArgs()[4]);
+	expectBag(keptArgs()[3], {"is", {5}, {"q"}});
+	expectBag(keptArgs()[4], {"is", {5}, {"q"}});
+
+	// Whatever a native changed in the bag it dropped does not reach the next
+	// call: values, added attributes and kinds all start afresh.
+	ASSERT_TRUE(Engine->executeCode("testScribble(1, 'x', {x: 1}, true, 2.5);\n"
+									"testArgs(2, 'y', {y: 2}, false, 3.5);"));
+	expectBag(lastArgs(), {"isvbf", {2, 0, 2, 0, 0, 3.5}, {"y"}});
+	ASSERT_TRUE(Engine->executeCode("testScribble('a', 'b', 'c', 'd');\n"
+									"testArgs(true, 1, 'z');"));
+	expectBag(lastArgs(), {"bis", {1, 1}, {"z"}});
+	ASSERT_TRUE(Engine->executeCode("testScribble(testNode(-12345)); testArgs(testNode(-12345));"));
+	ASSERT_EQ(lastArgs()->getAttributeCount(), 1u);
+	EXPECT_EQ(lastArgs()->getAttributeType(0), io::EAT_USER_POINTER);
+	EXPECT_EQ(lastArgs()->getAttributeAsUserPointer(0), nullptr);
+
+	// Many arguments of one kind.
+	ASSERT_TRUE(Engine->executeCode("testArgs.apply(null, Array.from({length: 100}, (v, i) => i + 0.5));"));
+	ASSERT_EQ(lastArgs()->getAttributeCount(), 100u);
+	for (s32 i = 0; i < 100; ++i)
+		EXPECT_FLOAT_EQ(lastArgs()->getAttributeAsFloat(i), static_cast<f32>(i) + 0.5f);
+}
+
+TEST_F(ScriptTest, NativesCalledWhileArgumentsAreConvertedKeepTheirOwn)
+{
+	// The vector's getters call natives while the outer call's arguments are
+	// being converted; both calls see their own arguments.
+	ASSERT_TRUE(Engine->executeCode(
+		"testArgs(1, {get x() { testKeep(9, 'inner', {x: 4, y: 5, z: 6}); return 2; },"
+		" get y() { testReturn('int', 5); return 3; }}, 'outer', {x: 7});"))
+		<< allLogs();
+	expectBag(lastArgs(), {"ivsv", {1, 2, 3, 0, 7, 0, 0}, {"outer"}});
+	ASSERT_EQ(keptArgs().size(), 1u);
+	expectBag(keptArgs()[0], {"isv", {9, 4, 5, 6}, {"inner"}});
+
+	// Natives that run scripts that call natives, three levels deep.
+	ASSERT_TRUE(Engine->executeCode(
+		"level = testRunScript(\"level2 = testRunScript(`testKeep(3, 'deepest'); level3 = testReturn('int', 3);`, 2);"
+		" testKeep(2.5, 'middle');\", 1);"))
+		<< allLogs();
+	expectTrue("level === 2 && level2 === 4 && level3 === 3");
+	ASSERT_EQ(keptArgs().size(), 3u);
+	expectBag(keptArgs()[1], {"is", {3}, {"deepest"}});
+	expectBag(keptArgs()[2], {"fs", {2.5}, {"middle"}});
 }
 
 TEST_F(ScriptTest, AVectorWhoseCoordinateThrowsEndsTheScriptWithAnError)
