@@ -308,7 +308,7 @@ ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashNa
 	if (!image)
 		return nullptr;
 	const c8* name = hashName ? hashName : file->getFileName();
-	ITexture* texture = createDeviceDependentTexture(image, name);
+	ITexture* texture = createTextureFromDecodedImage(image, name);
 	if (texture)
 		os::Printer::log("Loaded texture", name, ELL_INFORMATION);
 	image->drop();
@@ -320,6 +320,13 @@ ITexture* CNullDriver::createDeviceDependentTexture(IImage* surface, const c8* n
 	if (!surface)
 		return nullptr;
 	return new CSoftwareTexture(surface, name);
+}
+
+ITexture* CNullDriver::createTextureFromDecodedImage(IImage* image, const c8* name)
+{
+	if (!image)
+		return nullptr;
+	return new CSoftwareTexture(image, name, true);
 }
 
 bool CNullDriver::checkImageSize(const core::dimension2du& size, const c8* what)

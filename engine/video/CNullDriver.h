@@ -243,6 +243,10 @@ protected:
 	//! Loads an image from the file and makes a texture of it (one reference
 	//! for the caller, not cached); null when no loader can read the file.
 	ITexture* loadTextureFromFile(io::IReadFile* file, const c8* hashName = nullptr);
+	//! As createDeviceDependentTexture for an image the driver just decoded
+	//! and nobody else holds: the texture may keep that image itself instead
+	//! of a converted copy when it already has the texture's format and size.
+	virtual ITexture* createTextureFromDecodedImage(IImage* image, const c8* name);
 	//! True when an image or texture of that size may be created; otherwise
 	//! logs why.
 	static bool checkImageSize(const core::dimension2du& size, const c8* what);

@@ -1567,6 +1567,11 @@ ITexture* COpenGLDriver::createDeviceDependentTexture(IImage* surface, const c8*
 	return new COpenGLTexture(surface, name, this);
 }
 
+ITexture* COpenGLDriver::createTextureFromDecodedImage(IImage* image, const c8* name)
+{
+	return new COpenGLTexture(image, name, this, true);
+}
+
 ITexture* COpenGLDriver::addRenderTargetTexture(const core::dimension2du& size, const c8* name)
 {
 	if (size.Width == 0 || size.Height == 0)

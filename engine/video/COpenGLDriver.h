@@ -90,6 +90,7 @@ public:
 	core::stringc getVendorInfo() override { return VendorName; }
 	void setAmbientLight(const SColorf& color) override;
 	ITexture* createDeviceDependentTexture(IImage* surface, const c8* name) override;
+	ITexture* createTextureFromDecodedImage(IImage* image, const c8* name) override;
 
 	s32 addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName = "main",
 		E_VERTEX_SHADER_TYPE vsCompileTarget = EVST_VS_1_1, const c8* pixelShaderProgram = nullptr,

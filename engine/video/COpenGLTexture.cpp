@@ -34,7 +34,7 @@ u32 COpenGLTexture::nextPowerOfTwo(u32 value)
 	return p;
 }
 
-COpenGLTexture::COpenGLTexture(IImage* image, const c8* name, COpenGLDriver* driver)
+COpenGLTexture::COpenGLTexture(IImage* image, const c8* name, COpenGLDriver* driver, bool shareImage)
 	: ITexture(name), Driver(driver)
 {
 	setDebugName("COpenGLTexture");
@@ -67,7 +67,12 @@ COpenGLTexture::COpenGLTexture(IImage* image, const c8* name, COpenGLDriver* dri
 	if (!setGLFormats())
 		return;
 
-	if (TextureSize == ImageSize)
+	if (TextureSize == ImageSize && shareImage && image->getColorFormat() == ColorFormat)
+	{
+		Image = image;
+		Image->grab();
+	}
+	else if (TextureSize == ImageSize)
 		Image = new CImage(ColorFormat, image);
 	else
 	{

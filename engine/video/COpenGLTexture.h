@@ -19,7 +19,10 @@ class COpenGLTexture : public ITexture
 public:
 	//! A texture made from a copy of the image, with mip maps when the
 	//! driver's creation flags ask for them.
-	COpenGLTexture(IImage* surface, const c8* name, COpenGLDriver* driver);
+	//! With shareImage the texture keeps the image itself as its kept copy
+	//! when it already has the texture's format and size (for an image
+	//! nobody else will change).
+	COpenGLTexture(IImage* surface, const c8* name, COpenGLDriver* driver, bool shareImage = false);
 	~COpenGLTexture() override;
 
 	void* lock(bool readOnly = false) override;

@@ -4,12 +4,18 @@
 
 namespace orv::video
 {
-CSoftwareTexture::CSoftwareTexture(IImage* image, const c8* name) : ITexture(name)
+CSoftwareTexture::CSoftwareTexture(IImage* image, const c8* name, bool shareImage) : ITexture(name)
 {
 	if (image)
 	{
 		OriginalSize = image->getDimension();
-		Image = new CImage(image->getColorFormat(), image);
+		if (shareImage)
+		{
+			Image = image;
+			Image->grab();
+		}
+		else
+			Image = new CImage(image->getColorFormat(), image);
 	}
 	else
 	{

@@ -10,8 +10,10 @@ namespace orv::video
 class CSoftwareTexture : public ITexture
 {
 public:
-	//! Copies the image. A null image gives an empty 0 × 0 texture.
-	CSoftwareTexture(IImage* image, const c8* name);
+	//! Keeps a copy of the image, or with shareImage the image itself (for an
+	//! image nobody else will change). A null image gives an empty 0 × 0
+	//! texture.
+	CSoftwareTexture(IImage* image, const c8* name, bool shareImage = false);
 	~CSoftwareTexture() override;
 
 	void* lock(bool readOnly = false) override;
