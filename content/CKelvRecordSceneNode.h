@@ -50,17 +50,19 @@ public:
 	void readRecord(CKelvDeserializer& in) override
 	{
 		Read(in, Record);
-		takeBox(Record);
+		takeBox(&Record, 0);
 	}
 	const TRecord& getRecord() const { return Record; }
 
 private:
+	// Records with a box give it to the node; the int/long pair picks the
+	// first overload when it compiles.
 	template <class T>
-	auto takeBox(const T& r) -> decltype(r.Box, void())
+	auto takeBox(const T* r, int) -> decltype(r->Box, void())
 	{
-		Box = r.Box;
+		Box = r->Box;
 	}
-	void takeBox(...) {}
+	void takeBox(const void*, long) {}
 
 	TRecord Record;
 };
