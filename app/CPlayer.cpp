@@ -509,12 +509,28 @@ void CPlayer::createDebugConsole()
 	DebugConsole->addItem(u"Vantorix Debug Console");
 	DebugConsole->setVisible(false);
 	DebugConsole->setAutoScrollEnabled(true);
+	ConsoleCreated = true;
+	for (const auto& line : EarlyConsoleLines)
+		printToConsole(line.first, line.second);
+	EarlyConsoleLines.clear();
 }
 
 void CPlayer::printToConsole(const core::stringc& text, bool always)
 {
-	if (!DebugConsole || text.empty())
+	if (text.empty())
 		return;
+	if (!DebugConsole)
+	{
+		// With "-debug" what is logged while the document loads is kept for
+		// the console, which only exists once the document is read.
+		if (Switches.debug && !ConsoleCreated)
+		{
+			if (EarlyConsoleLines.size() >= MaxEarlyConsoleLines)
+				EarlyConsoleLines.erase(EarlyConsoleLines.begin());
+			EarlyConsoleLines.emplace_back(text, always);
+		}
+		return;
+	}
 	const core::stringw line = core::utf8ToUtf16(text);
 	const u32 n = DebugConsole->getItemCount();
 	if (!always)

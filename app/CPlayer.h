@@ -126,7 +126,9 @@ public:
 
 	//! Adds a line to the debug console (only with "-debug"). Unless `always`
 	//! is set, a text equal to one of the last 10 lines is dropped; the console
-	//! keeps at most 30 lines and shows itself when a line arrives.
+	//! keeps at most 31 lines and shows itself when a line arrives. With
+	//! "-debug", lines printed before the console exists (while the document
+	//! loads) appear in it once it is made.
 	void printToConsole(const core::stringc& text, bool always = false);
 	//! The console's lines (UTF-8), the title line first; empty without one.
 	core::array<core::stringc> getConsoleLines() const;
@@ -195,6 +197,11 @@ private:
 	bool WindowTitleSet = false;
 
 	gui::IGUIListBox* DebugConsole = nullptr;
+	bool ConsoleCreated = false;
+	//! Lines printed before the console existed (text, always), shown when it
+	//! is made; at most as many as the console keeps.
+	std::vector<std::pair<core::stringc, bool>> EarlyConsoleLines;
+	static constexpr size_t MaxEarlyConsoleLines = 31;
 
 	s32 DocumentLoadResult = -1;
 	snd::ISoundEngine* SoundEngine = nullptr;

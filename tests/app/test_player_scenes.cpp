@@ -14,6 +14,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ESceneNodeTypes.h"
 #include "scripting/IScriptEngine.h"
 
 using namespace orv;
@@ -328,4 +329,71 @@ TEST(PlayerScenes, PlayerScriptFunctionsActOnTheActiveScene)
 	EXPECT_FALSE(p.isTestingMode());
 	p.getScriptEngine()->executeCode("vntEndProgram();");
 	EXPECT_FALSE(p.getDevice()->run());
+}
+
+TEST(PlayerScenes, ADamagedDocumentPlaysWithWhatItHasAndTheConsoleSaysWhatWasSkipped)
+{
+	// Scene "A": a box whose texture is missing and a node of an unknown type
+	// holding a box; scene "B" is cut off in the middle.
+	tools::CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 0);
+	tools::writeSettings(w, kelv::SDocumentSettings());
+	tools::beginScene(w, kelv::EKSCENE_3D, "A", SceneABackground);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	tools::writeBoxNode(w, 10, "Textured", {0, 0, 0}, {1, 1, 1}, video::SColor(0xFFFFFFFF), "no/such/texture.png");
+	tools::beginNode(w, tools::nodeHeader(scene::makeTypeCode('z', 'z', 'z', 'z'), 11, "Mystery"));
+	w.beginChunk(kelv::EKNT_DATA);
+	w.writeU32(0x12345678);
+	w.endChunk();
+	tools::writeBoxNode(w, 12, "Inside the mystery", {0, 3, 0}, {1, 1, 1}, video::SColor(0xFF00FF00));
+	tools::endNode(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	const size_t sceneBStart = w.getSize();
+	tools::beginScene(w, kelv::EKSCENE_3D, "B", SceneBBackground);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	tools::writeBoxNode(w, 20, "Lost", {0, 0, 0}, {1, 1, 1}, video::SColor(0xFFFFFFFF));
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	w.endChunk();
+	w.writeEndChunk();
+	std::vector<u8> document = w.takeData();
+	document.resize(sceneBStart + 40);
+
+	SPlayerTrailer t;
+	t.driverType = 0;
+	const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/scenes_damaged";
+	writeBytes(path, makeExecutableBytes(document, t));
+	SStartupSwitches debug;
+	debug.debug = true;
+	CPlayer p(debug, path);
+	ASSERT_NE(p.getDocument(), nullptr);
+	ASSERT_GE(p.getDocument()->getSceneCount(), 1u);
+	scene::ISceneManager* a = p.getDocument()->getScene(0)->getSceneManager();
+	EXPECT_EQ(p.getActiveSceneManager(), a);
+	ASSERT_NE(a->findNodeById(10), nullptr);
+	const scene::ISceneNode* inside = a->findNodeById(12);
+	ASSERT_NE(inside, nullptr) << "the unknown node's child is kept";
+	EXPECT_EQ(inside->getParent(), a->getRoot());
+	EXPECT_EQ(a->findNodeById(11), nullptr);
+	p.drawFrame();
+
+	const auto lines = p.getConsoleLines();
+	auto mentions = [&](const std::string& part) {
+		for (u32 i = 0; i < lines.size(); ++i)
+			if (lines[i].find(part) != std::string::npos)
+				return true;
+		return false;
+	};
+	EXPECT_TRUE(mentions("no/such/texture.png"));
+	EXPECT_TRUE(mentions("unknown type"));
+	EXPECT_TRUE(mentions("truncated"));
 }
