@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/CPlayer.h"
+#include "app/PlayerTestDocuments.h"
 #include "app/SPlayerTrailer.h"
 #include "content/CKelvDocument.h"
 #include "document/KelvRecordTags.h"
@@ -124,39 +125,22 @@ const SDocument& document()
 		trailer.height = 600;
 		trailer.colorBits = 32;
 		trailer.depthBits = 24;
-		std::vector<u8> exe(4096, 0xCC);
-		trailer.documentStart = static_cast<u32>(exe.size());
-		trailer.documentSize = static_cast<u32>(bytes.size());
-		exe.insert(exe.end(), bytes.begin(), bytes.end());
-		u8 t[app::PLAYER_TRAILER_SIZE];
-		app::writePlayerTrailer(trailer, t);
-		exe.insert(exe.end(), t, t + app::PLAYER_TRAILER_SIZE);
 		d.ExecutablePath = (std::filesystem::temp_directory_path() / "vantorix_bench_startup").string();
-		std::ofstream(d.ExecutablePath, std::ios::binary | std::ios::trunc)
-			.write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
+		apptest::writeBytes(d.ExecutablePath, apptest::makeExecutableBytes(bytes, trailer));
 		return d;
 	}();
 	return doc;
 }
 
-//! Resident set high-water mark in bytes.
-size_t peakResidentBytes()
+//! A size field of /proc/self/status ("VmHWM:", "VmRSS:") in bytes.
+size_t statusBytes(const char* field)
 {
 	std::ifstream status("/proc/self/status");
 	std::string line;
+	const size_t length = std::strlen(field);
 	while (std::getline(status, line))
-		if (line.rfind("VmHWM:", 0) == 0)
-			return static_cast<size_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
-	return 0;
-}
-
-size_t residentBytes()
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.rfind("VmRSS:", 0) == 0)
-			return static_cast<size_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+		if (line.compare(0, length, field) == 0)
+			return static_cast<size_t>(std::strtoull(line.c_str() + length, nullptr, 10)) * 1024;
 	return 0;
 }
 
@@ -200,7 +184,7 @@ void BM_PlayerStartupToFirstFrame(benchmark::State& state)
 	{
 		state.PauseTiming();
 		resetPeakResident();
-		const size_t before = residentBytes();
+		const size_t before = statusBytes("VmRSS:");
 		app::SStartupSwitches switches;
 		switches.windowed = true;
 		state.ResumeTiming();
@@ -211,7 +195,7 @@ void BM_PlayerStartupToFirstFrame(benchmark::State& state)
 		state.PauseTiming();
 		if (!player->getDevice() || !player->getDocument() || player->getDocument()->getSceneCount() != 1)
 			state.SkipWithError("the player did not load the document");
-		const size_t peak = peakResidentBytes();
+		const size_t peak = statusBytes("VmHWM:");
 		peakRatio = std::max(peakRatio, static_cast<double>(peak > before ? peak - before : 0) / decodedBytes);
 		player.reset();
 		state.ResumeTiming();
