@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/ILogger.h"
 #include "engine/device/CGLContextSDL.h"
@@ -135,13 +136,27 @@ CDeviceSDL::~CDeviceSDL()
 
 bool CDeviceSDL::initVideo()
 {
-	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+	// Unless the user chose a video driver, only drivers with a real display
+	// serve a window device: SDL would otherwise fall back to its off-screen
+	// driver when the display cannot be opened at once, and the device would
+	// own a window nobody sees, never active, so the player would wait for
+	// it forever. Opening the display is tried a few times before giving up.
+	const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+	if (!chosen)
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+	const int attempts = chosen ? 1 : 3;
+	for (int attempt = 1; attempt <= attempts; ++attempt)
 	{
-		os::Printer::log("Could not initialise the SDL video subsystem", SDL_GetError(), ELL_ERROR);
-		return false;
+		if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+		{
+			StartedSubsystems |= SDL_INIT_VIDEO;
+			return true;
+		}
+		if (attempt < attempts)
+			SDL_Delay(50);
 	}
-	StartedSubsystems |= SDL_INIT_VIDEO;
-	return true;
+	os::Printer::log("Could not initialise the SDL video subsystem", SDL_GetError(), ELL_ERROR);
+	return false;
 }
 
 void CDeviceSDL::createWindow()

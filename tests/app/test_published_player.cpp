@@ -1,0 +1,520 @@
+// Published executables run as separate processes: documents built with the
+// writer library are published over the real player with the real publishing
+// tool, started under the test's X display and observed from outside through
+// the player's capture hook (a drawn frame as PNG, the window title and the
+// debug console's lines beside it) and through its exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlayerTestDocuments.h"
+#include "engine/io/IReadFile.h"
+#include "engine/video/IImage.h"
+#include "engine/video/ImageLoaderSelection.h"
+
+extern char** environ;
+
+using namespace orv;
+using namespace orv::apptest;
+
+namespace
+{
+// A hung player fails its test after this long instead of blocking the run.
+// It is far above what a start-up under the sanitizers and a software
+// renderer takes, so it never decides a passing test.
+constexpr auto ChildTimeout = std::chrono::seconds(120);
+
+std::string outPath(const std::string& name)
+{
+	return std::string(ORV_TEST_BINARY_DIR) + "/published_" + name;
+}
+
+std::string readText(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+bool fileExists(const std::string& path)
+{
+	struct stat st;
+	return ::stat(path.c_str(), &st) == 0;
+}
+
+//! A child process with its output going to a log file.
+class CChild
+{
+public:
+	//! Starts `program` with `args` (without argument 0) and the test's own
+	//! environment, where `env` replaces or adds variables.
+	CChild(const std::string& program, const std::vector<std::string>& args,
+	       const std::map<std::string, std::string>& env, const std::string& logPath)
+	    : LogPath(logPath)
+	{
+		std::vector<std::string> argStrings{program};
+		argStrings.insert(argStrings.end(), args.begin(), args.end());
+		std::vector<std::string> envStrings;
+		for (char** e = environ; *e; ++e)
+		{
+			const std::string entry = *e;
+			const std::string key = entry.substr(0, entry.find('='));
+			if (!env.count(key))
+				envStrings.push_back(entry);
+		}
+		for (const auto& kv : env)
+			envStrings.push_back(kv.first + "=" + kv.second);
+		std::vector<char*> argv, envp;
+		for (auto& a : argStrings)
+			argv.push_back(a.data());
+		argv.push_back(nullptr);
+		for (auto& e : envStrings)
+			envp.push_back(e.data());
+		envp.push_back(nullptr);
+
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+		posix_spawn_file_actions_addopen(&actions, 1, LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		posix_spawn_file_actions_adddup2(&actions, 1, 2);
+		Started = posix_spawnp(&Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+		posix_spawn_file_actions_destroy(&actions);
+	}
+
+	~CChild()
+	{
+		if (Started && !Finished)
+		{
+			::kill(Pid, SIGKILL);
+			::waitpid(Pid, nullptr, 0);
+		}
+	}
+
+	CChild(const CChild&) = delete;
+	CChild& operator=(const CChild&) = delete;
+
+	bool started() const { return Started; }
+	pid_t pid() const { return Pid; }
+
+	//! True once the process has ended (collecting its status).
+	bool poll()
+	{
+		if (!Started || Finished)
+			return Finished;
+		int status = 0;
+		if (::waitpid(Pid, &status, WNOHANG) == Pid)
+		{
+			Finished = true;
+			Status = status;
+		}
+		return Finished;
+	}
+
+	//! Waits for the end; a process still running after the timeout is
+	//! killed and counts as not finished.
+	bool wait(std::chrono::seconds timeout = ChildTimeout)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		while (!poll() && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		return Finished;
+	}
+
+	bool exitedWith(int code) const { return Finished && WIFEXITED(Status) && WEXITSTATUS(Status) == code; }
+
+	//! For failure messages: how it ended and what it printed.
+	std::string describe() const
+	{
+		std::string s;
+		if (!Started)
+			s = "could not be started";
+		else if (!Finished)
+			s = "did not end in time";
+		else if (WIFEXITED(Status))
+			s = "exited with code " + std::to_string(WEXITSTATUS(Status));
+		else if (WIFSIGNALED(Status))
+			s = "was killed by signal " + std::to_string(WTERMSIG(Status));
+		return s + "; its output:\n" + readText(LogPath);
+	}
+
+	std::string output() const { return readText(LogPath); }
+
+private:
+	std::string LogPath;
+	pid_t Pid = -1;
+	bool Started = false;
+	bool Finished = false;
+	int Status = 0;
+};
+
+//! Runs a command to its end; its output, or a description of the failure.
+bool runToEnd(const std::string& program, const std::vector<std::string>& args, const std::string& logPath,
+              std::string& output)
+{
+	CChild child(program, args, {}, logPath);
+	const bool ok = child.wait() && child.exitedWith(0);
+	output = ok ? child.output() : child.describe();
+	return ok;
+}
+
+//! The environment every player child gets: silent sound, and no leak report
+//! (Mesa leaks at exit, which would change the exit code).
+std::map<std::string, std::string> playerEnvironment()
+{
+	std::map<std::string, std::string> env;
+	env["SDL_AUDIODRIVER"] = "dummy";
+	const char* asan = std::getenv("ASAN_OPTIONS");
+	env["ASAN_OPTIONS"] = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+	return env;
+}
+
+//! A document published over the real player as `name` in the test folder,
+//! for the OpenGL driver (the one renderer this platform has; the default
+//! Direct3D types only reach it through the device fall-back).
+//! The executable (a copy of the player, tens of megabytes with the
+//! sanitizers) is removed again unless the test failed.
+class CPublished
+{
+public:
+	CPublished(const std::string& name, const std::vector<u8>& document)
+	    : name(name), path(outPath(name))
+	{
+		const std::string docPath = outPath(name + ".kelv");
+		writeBytes(docPath, document);
+		std::remove(path.c_str());
+		const std::vector<std::string> args{"--player", VANTORIX_PLAYER_EXE, "--document", docPath, "-o", path,
+		                                    "--driver", "5"};
+		std::string output;
+		EXPECT_TRUE(runToEnd(VANTORIX_PUBLISH_EXE, args, outPath(name + ".publish.log"), output)) << output;
+	}
+	~CPublished()
+	{
+		if (!::testing::Test::HasFailure())
+			std::remove(path.c_str());
+	}
+	CPublished(const CPublished&) = delete;
+	CPublished& operator=(const CPublished&) = delete;
+
+	const std::string name;
+	const std::string path;
+};
+
+//! What a run of the player left behind for one captured frame.
+struct SCapture
+{
+	Ref<video::IImage> image;
+	std::string title;
+	std::vector<std::string> console;
+	bool titleFound = false;
+
+	video::SColor pixel(u32 x, u32 y) const { return image->getPixel(x, y); }
+	u32 width() const { return image->getDimension().Width; }
+	u32 height() const { return image->getDimension().Height; }
+	bool consoleHas(const std::string& line) const
+	{
+		return std::find(console.begin(), console.end(), line) != console.end();
+	}
+	std::string consoleText() const
+	{
+		std::string s;
+		for (const auto& line : console)
+			s += "  " + line + "\n";
+		return s;
+	}
+};
+
+SCapture readCapture(const std::string& imagePath)
+{
+	SCapture c;
+	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(io::createReadFile(imagePath.c_str()));
+	if (file)
+		c.image = Ref<video::IImage>::adopt(video::createImageFromFile(file.get()));
+	std::istringstream text(readText(imagePath + ".txt"));
+	std::string line;
+	while (std::getline(text, line))
+	{
+		if (line.rfind("title: ", 0) == 0 && !c.titleFound)
+		{
+			c.title = line.substr(7);
+			c.titleFound = true;
+		}
+		else if (line.rfind("console: ", 0) == 0)
+			c.console.push_back(line.substr(9));
+	}
+	return c;
+}
+
+//! Runs `exe` with `args`, captures drawn frame `frame` and lets the player
+//! end right after it; the files are named after `name` in the test folder.
+//! Fails the test when the player does not end by itself with code 0 or
+//! writes no image.
+SCapture runAndCapture(const std::string& exe, const std::string& name, const std::vector<std::string>& args,
+                       u32 frame)
+{
+	const std::string image = outPath(name + ".frame" + std::to_string(frame) + ".png");
+	std::remove(image.c_str());
+	std::remove((image + ".txt").c_str());
+	auto env = playerEnvironment();
+	env["VANTORIX_CAPTURE_FRAME"] = std::to_string(frame);
+	env["VANTORIX_CAPTURE_FILE"] = image;
+	env["VANTORIX_EXIT_AFTER_FRAME"] = std::to_string(frame);
+	CChild child(exe, args, env, outPath(name + ".run.log"));
+	EXPECT_TRUE(child.started()) << exe;
+	child.wait();
+	EXPECT_TRUE(child.exitedWith(0)) << exe << " " << child.describe();
+	SCapture c = readCapture(image);
+	EXPECT_TRUE(c.image) << "no frame written to " << image << "; the player " << child.describe();
+	EXPECT_TRUE(c.titleFound) << "no title in " << image << ".txt";
+	return c;
+}
+
+//! Colour match per channel within `tolerance`; the software renderer and
+//! colour-depth conversions may move a channel by a few steps.
+::testing::AssertionResult colorNear(video::SColor seen, u32 expected, u32 tolerance = 12)
+{
+	const video::SColor want(expected);
+	auto near = [&](u32 a, u32 b) { return (a > b ? a - b : b - a) <= tolerance; };
+	if (near(seen.getRed(), want.getRed()) && near(seen.getGreen(), want.getGreen()) &&
+	    near(seen.getBlue(), want.getBlue()))
+		return ::testing::AssertionSuccess();
+	char text[96];
+	std::snprintf(text, sizeof(text), "pixel is %02X%02X%02X, expected about %06X", seen.getRed(), seen.getGreen(),
+	              seen.getBlue(), expected & 0xFFFFFF);
+	return ::testing::AssertionFailure() << text;
+}
+
+bool haveDisplay()
+{
+	return std::getenv("DISPLAY") != nullptr;
+}
+
+#define REQUIRE_DISPLAY()                                                                                        \
+	do                                                                                                           \
+	{                                                                                                            \
+		if (!haveDisplay())                                                                                      \
+			GTEST_SKIP() << "needs an X display (run under xvfb-run)";                                           \
+	} while (0)
+
+const std::string TestingSuffix = " - Testing. Press ESCAPE to close";
+} // namespace
+
+// The start scene is seen through its own camera: its background where no
+// geometry is, the cube's flat colour in the middle.
+TEST(PublishedPlayer, DrawsTheStartSceneThroughItsCamera)
+{
+	REQUIRE_DISPLAY();
+	const CPublished exe("start_scene", makeTwoSceneDocument());
+	const SCapture c = runAndCapture(exe.path, exe.name, {"-windowed"}, 3);
+	ASSERT_TRUE(c.image);
+	ASSERT_EQ(c.width(), 640u) << "the publishing tool's default window size";
+	ASSERT_EQ(c.height(), 480u);
+	for (const auto& corner : {std::make_pair(0u, 0u), std::make_pair(639u, 0u), std::make_pair(0u, 479u),
+	                           std::make_pair(639u, 479u)})
+		EXPECT_TRUE(colorNear(c.pixel(corner.first, corner.second), SceneABackground))
+		    << "corner " << corner.first << "," << corner.second;
+	EXPECT_TRUE(colorNear(c.pixel(320, 240), CubeColor)) << "the cube in the middle";
+	// The cube is 4 units wide at 10 units distance: well inside the frame.
+	EXPECT_TRUE(colorNear(c.pixel(320, 200), CubeColor));
+	EXPECT_TRUE(colorNear(c.pixel(40, 240), SceneABackground)) << "left of the cube";
+}
+
+// The window title is the document's title, with the testing-mode suffix under
+// "-debug" and the frame rate when the document asks for it.
+TEST(PublishedPlayer, WindowTitleFollowsDebugSwitchAndFrameRateFlag)
+{
+	REQUIRE_DISPLAY();
+	const std::string title = "Title test";
+	const u32 loading = kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN;
+	const u32 fps = kelv::KELV_SETTINGS_FLAG_SHOW_FPS;
+	struct Case
+	{
+		const char* name;
+		u32 flags;
+		std::vector<std::string> args;
+		std::string expected; // the whole title, or its part before the frame rate
+		bool frameRate;
+	} cases[] = {
+	    {"plain", loading, {"-windowed"}, title, false},
+	    {"debug", loading, {"-windowed", "-debug"}, title + TestingSuffix, false},
+	    {"fps", loading | fps, {"-windowed"}, title, true},
+	    {"debug_fps", fps, {"-debug", "-windowed"}, title + TestingSuffix, true},
+	};
+	for (const Case& t : cases)
+	{
+		SCOPED_TRACE(t.name);
+		const CPublished exe(std::string("title_") + t.name, makeTwoSceneDocument("", title, t.flags));
+		const SCapture c = runAndCapture(exe.path, exe.name, t.args, 3);
+		if (!t.frameRate)
+		{
+			EXPECT_EQ(c.title, t.expected);
+			continue;
+		}
+		const std::string prefix = t.expected + " - FPS:";
+		ASSERT_EQ(c.title.substr(0, prefix.size()), prefix);
+		const std::string number = c.title.substr(prefix.size());
+		EXPECT_FALSE(number.empty());
+		EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << "title \"" << c.title << "\"";
+	}
+}
+
+// The loading screen is drawn and presented once before the first frame of
+// the loop; the capture hook only sees frames of the loop, so it cannot be
+// observed from outside. Its text and colour are checked in-process.
+
+// A frame event switches to scene "B" on the third frame. Later frames show
+// B's geometry through B's default camera, but the frame is still cleared
+// with the start scene's background.
+TEST(PublishedPlayer, SwitchedSceneIsDrawnOnTheStartScenesBackground)
+{
+	REQUIRE_DISPLAY();
+	const std::string script = "var frames = 0;\n"
+	                           "vntRegisterOnFrameEvent(function() {\n"
+	                           "  if (++frames == 3) { vntSwitchToScene(\"B\"); print(\"switched\"); }\n"
+	                           "});\n";
+	const CPublished exe("switch", makeTwoSceneDocument(script, "Switch"));
+	const SCapture c = runAndCapture(exe.path, exe.name, {"-windowed", "-debug"}, 8);
+	ASSERT_TRUE(c.image);
+	EXPECT_TRUE(c.consoleHas("switched")) << c.consoleText();
+	// B's white cube lies straight ahead of B's default camera; A's red cube
+	// is gone.
+	EXPECT_TRUE(colorNear(c.pixel(320, 240), 0xFFFFFFFF)) << "B's cube in the middle";
+	EXPECT_TRUE(colorNear(c.pixel(320, 200), SceneABackground)) << "where A's cube was";
+	for (const auto& p : {std::make_pair(0u, 479u), std::make_pair(639u, 479u), std::make_pair(100u, 300u)})
+	{
+		EXPECT_TRUE(colorNear(c.pixel(p.first, p.second), SceneABackground)) << p.first << "," << p.second;
+		EXPECT_FALSE(colorNear(c.pixel(p.first, p.second), SceneBBackground)) << p.first << "," << p.second;
+	}
+}
+
+// In testing mode the Escape key ends the player normally.
+TEST(PublishedPlayer, EscapeClosesThePlayerInTestingMode)
+{
+	REQUIRE_DISPLAY();
+	const CPublished exe("escape", makeTwoSceneDocument("", "Escape test"));
+	// The capture of the first frame tells that the loop is drawing, that is
+	// that the window exists and has the input focus; no exit is asked for.
+	const std::string image = outPath(exe.name + ".started.png");
+	std::remove((image + ".txt").c_str());
+	auto env = playerEnvironment();
+	env["VANTORIX_CAPTURE_FRAME"] = "1";
+	env["VANTORIX_CAPTURE_FILE"] = image;
+	CChild player(exe.path, {"-windowed", "-debug"}, env, outPath(exe.name + ".run.log"));
+	ASSERT_TRUE(player.started());
+	const auto deadline = std::chrono::steady_clock::now() + ChildTimeout;
+	while (!fileExists(image + ".txt") && !player.poll() && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	ASSERT_TRUE(fileExists(image + ".txt")) << "the player never drew a frame: " << player.describe();
+	ASSERT_FALSE(player.poll()) << "the player ended by itself: " << player.describe();
+
+	// Find the player's window, give it the focus and press Escape; repeated
+	// (within the timeout) in case the window was not yet known to the X
+	// server's clients or the key went elsewhere.
+	std::string log;
+	while (!player.poll() && std::chrono::steady_clock::now() < deadline)
+	{
+		std::string windows;
+		if (runToEnd("xdotool", {"search", "--pid", std::to_string(player.pid())}, outPath(exe.name + ".xdotool.log"), windows))
+		{
+			std::istringstream ids(windows);
+			std::string id;
+			while (ids >> id)
+			{
+				std::string out;
+				runToEnd("xdotool", {"windowfocus", id}, outPath(exe.name + ".xdotool.log"), out);
+				runToEnd("xdotool", {"key", "Escape"}, outPath(exe.name + ".xdotool.log"), out);
+				log += out;
+			}
+		}
+		for (int i = 0; i < 20 && !player.poll(); ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	ASSERT_TRUE(player.wait(std::chrono::seconds(1))) << "Escape did not close the player; xdotool: " << log;
+	EXPECT_TRUE(player.exitedWith(0)) << player.describe();
+}
+
+// The bare player without a document opens a window and clears every frame
+// to opaque black. Without a trailer the player asks for driver type 4, so
+// its window comes from the device fall-back to OpenGL.
+TEST(PublishedPlayer, PlayerWithoutDocumentShowsBlackWindow)
+{
+	REQUIRE_DISPLAY();
+	const SCapture c = runAndCapture(VANTORIX_PLAYER_EXE, "bare_player", {"-windowed"}, 3);
+	ASSERT_TRUE(c.image);
+	EXPECT_EQ(c.width(), 640u) << "the default window size";
+	EXPECT_EQ(c.height(), 480u);
+	u32 nonBlack = 0;
+	for (u32 y = 0; y < c.height(); y += 4)
+		for (u32 x = 0; x < c.width(); x += 4)
+			nonBlack += !colorNear(c.pixel(x, y), 0xFF000000, 2);
+	EXPECT_EQ(nonBlack, 0u);
+	EXPECT_EQ(c.title, "") << "no document, no title";
+}
+
+// A document made for a newer player is refused: the window still opens and
+// runs, with nothing in it.
+TEST(PublishedPlayer, DocumentWithTooNewVersionLeavesTheWindowBlack)
+{
+	REQUIRE_DISPLAY();
+	std::vector<u8> exeBytes;
+	const CPublished exe("too_new", makeTwoSceneDocument("print('ran');", "Too new"));
+	{
+		std::ifstream in(exe.path, std::ios::binary);
+		exeBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	// The publishing tool refuses such documents, so the version is changed
+	// in the published file: the header's four digits follow the magic.
+	app::SPlayerTrailer trailer;
+	ASSERT_GE(exeBytes.size(), app::PLAYER_TRAILER_SIZE);
+	ASSERT_TRUE(app::parsePlayerTrailer(exeBytes.data() + exeBytes.size() - app::PLAYER_TRAILER_SIZE, trailer));
+	ASSERT_EQ(std::string(exeBytes.begin() + trailer.documentStart, exeBytes.begin() + trailer.documentStart + 4),
+	          "kelv");
+	std::memcpy(exeBytes.data() + trailer.documentStart + 4, "9999", 4);
+	writeBytes(exe.path, exeBytes);
+	exeBytes.clear();
+
+	const SCapture c = runAndCapture(exe.path, exe.name, {"-windowed", "-debug"}, 3);
+	ASSERT_TRUE(c.image);
+	for (const auto& p : {std::make_pair(5u, 475u), std::make_pair(320u, 240u), std::make_pair(100u, 300u)})
+		EXPECT_TRUE(colorNear(c.pixel(p.first, p.second), 0xFF000000, 2)) << p.first << "," << p.second;
+	// The reader's complaint, logged while the document loads, reaches the
+	// console once it exists.
+	ASSERT_FALSE(c.console.empty()) << "-debug gives a console";
+	EXPECT_EQ(c.console.front(), "Vantorix Debug Console");
+	EXPECT_TRUE(std::any_of(c.console.begin(), c.console.end(),
+	                        [](const std::string& line) { return line.find("9999") != std::string::npos; }))
+		<< c.consoleText();
+	EXPECT_FALSE(c.consoleHas("ran")) << "the refused document's script must not run";
+	EXPECT_EQ(c.title, TestingSuffix) << "the refused document has no title";
+}
+
+// print() in the document script writes a line to the debug console.
+TEST(PublishedPlayer, DocumentScriptPrintsToTheDebugConsole)
+{
+	REQUIRE_DISPLAY();
+	const CPublished exe("print",
+	                     makeTwoSceneDocument("print('hello from the document'); print('second ' + (6 * 7));"));
+	const SCapture c = runAndCapture(exe.path, exe.name, {"-windowed", "-debug"}, 3);
+	ASSERT_FALSE(c.console.empty());
+	EXPECT_EQ(c.console.front(), "Vantorix Debug Console");
+	const auto hello = std::find(c.console.begin(), c.console.end(), "hello from the document");
+	ASSERT_NE(hello, c.console.end()) << c.consoleText();
+	ASSERT_NE(hello + 1, c.console.end()) << c.consoleText();
+	EXPECT_EQ(*(hello + 1), "second 42") << c.consoleText();
+}
