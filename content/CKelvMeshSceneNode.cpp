@@ -14,6 +14,7 @@ CKelvMeshSceneNode::CKelvMeshSceneNode(u32 type, scene::ISceneNode* parent, scen
 	  MetaData(new CKelvMetaDataContainer())
 {
 	setDebugName("CKelvMeshSceneNode");
+	animatesLikeBase<CKelvMeshSceneNode>();
 }
 
 CKelvMeshSceneNode::~CKelvMeshSceneNode()

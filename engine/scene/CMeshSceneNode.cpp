@@ -12,6 +12,7 @@ CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* m
 	: IMeshSceneNode(parent, manager, id, position, rotation, scale)
 {
 	trackBoundingBox();
+	animatesLikeBase<CMeshSceneNode>();
 	setMesh(mesh);
 }
 

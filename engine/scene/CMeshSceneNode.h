@@ -101,6 +101,7 @@ public:
 	CEmptySceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1) : ISceneNode(parent, manager, id)
 	{
 		trackBoundingBox();
+		animatesLikeBase<CEmptySceneNode>();
 	}
 
 	void render() override {}

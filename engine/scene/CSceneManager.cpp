@@ -63,6 +63,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
 	  MeshManipulator(new CMeshManipulator())
 {
 	setSceneManager(this);
+	animatesLikeBase<CSceneManager>();
 	grabIfSet(Driver);
 	grabIfSet(FileSystem);
 	grabIfSet(GUIEnvironment);

@@ -44,11 +44,23 @@ void ISceneNode::registerForRendering()
 
 void ISceneNode::animateTree(u32 timeMs)
 {
-	if (!Visible)
+	if (Quiet)
 		return;
+	if (!Visible)
+	{
+		settleAfterAnimation(true);
+		return;
+	}
 	// A leaf without animators runs no code that could detach it.
 	if (Animators.empty() && Children.empty())
+	{
 		updateAbsoluteTransformation();
+		// The stock update leaves the leaf with nothing to do.
+		if (StockAnimation == EAS_STOCK)
+			Quiet = true;
+		else if (StockAnimation == EAS_UNKNOWN)
+			settleAfterAnimation(true);
+	}
 	else
 		animateWithChildren(timeMs);
 }
@@ -72,15 +84,45 @@ void ISceneNode::animateWithChildren(u32 timeMs)
 
 	updateAbsoluteTransformation();
 
+	// Quiet children have nothing to do: skipping them saves a call per
+	// node of a still subtree.
+	ChildWoken = false;
+	bool childrenQuiet = true;
 	for (u32 i = 0; i < Children.size();)
 	{
 		ISceneNode* child = Children[i];
-		child->animateTree(timeMs);
-		if (i < Children.size() && Children[i] == child)
-			++i;
+		if (!child->Quiet)
+		{
+			child->animateTree(timeMs);
+			// A child that left the list may be gone: not looked at again.
+			if (i >= Children.size() || Children[i] != child)
+				continue;
+			childrenQuiet = childrenQuiet && child->Quiet;
+		}
+		++i;
 	}
 
+	settleAfterAnimation(childrenQuiet);
 	drop();
+}
+
+void ISceneNode::settleAfterAnimation(bool childrenQuiet)
+{
+	if (!hasStockAnimation())
+		return;
+	if (Visible)
+	{
+		if (TransformStale || !Animators.empty() || !childrenQuiet)
+			return;
+		// A child woken after its own animation (by a later sibling's
+		// animator, say) is not quiet any more, nor is one added during the
+		// pass: look at all of them again.
+		if (ChildWoken)
+			for (u32 i = 0; i < Children.size(); ++i)
+				if (!Children[i]->Quiet)
+					return;
+	}
+	Quiet = true;
 }
 
 namespace
@@ -267,6 +309,7 @@ void ISceneNode::insertAnimator(ISceneNodeAnimator* animator, u32 index, ISceneC
 	if (index > Animators.size())
 		index = 0;
 	Animators.insert(animator, index);
+	wake(this);
 	if (observer)
 		observer->onAnimatorChanged(ESCK_ANIMATOR_ADDED, this, animator, index);
 }
@@ -399,8 +442,13 @@ void ISceneNode::absoluteTransformationRewritten()
 {
 	TransformStale = false;
 	TransformedBoxValid = false;
+	// A node whose matrix was stale is not quiet, so neither are its
+	// ancestors up to an invisible one: the children need no further wake.
 	for (u32 i = 0; i < Children.size(); ++i)
+	{
 		Children[i]->TransformStale = true;
+		Children[i]->Quiet = false;
+	}
 }
 
 void ISceneNode::setSceneManager(ISceneManager* manager)
@@ -422,6 +470,7 @@ void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
 	Id = source->Id;
 	AutomaticCulling = source->AutomaticCulling;
 	Visible = source->Visible;
+	wake(this);
 	DebugDataVisible = source->DebugDataVisible;
 	IsDebugObject = source->IsDebugObject;
 	SceneManager = newManager ? newManager : source->SceneManager;
@@ -468,6 +517,8 @@ void ISceneNode::readAttributes(io::IAttributes* in, io::SAttributeReadWriteOpti
 	setRotation(in->getAttributeAsVector3d("Rotation"));
 	setScale(in->getAttributeAsVector3d("Scale"));
 	Visible = in->getAttributeAsBool("Visible");
+	if (Visible)
+		wake(this);
 	const s32 culling = in->getAttributeAsEnumeration("AutomaticCulling", AutomaticCullingNames);
 	// An unknown name leaves the mode as it was.
 	if (culling >= 0)

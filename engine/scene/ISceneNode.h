@@ -22,7 +22,21 @@
 // overriding getRelativeTransformation) or write AbsoluteTransformation
 // directly must call transformationChanged() so that the caches and the
 // children follow.
+//
+// The animation pass skips quiet subtrees: a node is quiet when animating it
+// would do nothing, that is when it is invisible, or when it has no
+// animators, its absolute transformation is up to date and all its children
+// are quiet. Only node types that declare with animatesLikeBase<Self>() that
+// they keep the stock animateTree and updateAbsoluteTransformation can be
+// quiet; an instance of a subclass that did not declare the same is never
+// quiet, so that its own animateTree keeps running. The pass marks a node
+// quiet after animating it; whatever could give it work again (a stale
+// transformation, a new animator or child, becoming visible) wakes it and
+// its quiet ancestors.
 #pragma once
+
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/aabbox3d.h"
 #include "engine/core/matrix4.h"
@@ -84,7 +98,12 @@ public:
 	virtual bool isVisible() const { return Visible; }
 	//! True when this node and all its ancestors are visible.
 	virtual bool isVisibleWithAncestors() const;
-	virtual void setVisible(bool visible) { Visible = visible; }
+	virtual void setVisible(bool visible)
+	{
+		Visible = visible;
+		if (visible)
+			wake(this);
+	}
 
 	virtual s32 getId() const { return Id; }
 	virtual void setId(s32 id) { Id = id; }
@@ -170,6 +189,9 @@ public:
 
 	//! True when node is this node or one of its ancestors.
 	bool isSelfOrAncestor(const ISceneNode* node) const;
+	//! True when the animation pass would skip the node and its subtree
+	//! until something changes in it.
+	bool isAnimationQuiet() const { return Quiet; }
 
 protected:
 	//! Copies the base members of source and clones its children and
@@ -182,6 +204,21 @@ protected:
 	{
 		RelativeDirty = true;
 		TransformStale = true;
+		wake(this);
+	}
+
+	//! Declares that Self, the type being constructed, keeps the stock
+	//! animateTree and updateAbsoluteTransformation, so that its instances
+	//! (not those of its subclasses, unless they declare the same) may be
+	//! skipped by the animation pass while quiet.
+	template <class Self> void animatesLikeBase()
+	{
+		static_assert(std::is_same_v<decltype(&Self::animateTree), void (ISceneNode::*)(u32)>,
+			"a node type with its own animateTree cannot be skipped");
+		static_assert(std::is_same_v<decltype(&Self::updateAbsoluteTransformation), void (ISceneNode::*)()>,
+			"a node type with its own updateAbsoluteTransformation cannot be skipped");
+		StockAnimationType = &typeid(Self);
+		StockAnimation = EAS_UNKNOWN;
 	}
 
 	//! Declares that getBoundingBox returns a member that changes only
@@ -201,6 +238,12 @@ protected:
 	// traversal touches as few lines as possible.
 private:
 	bool Visible = true;
+	//! See the class comment: animateTree would do nothing on the node and
+	//! its subtree. On a visible node it implies that TransformStale is
+	//! false.
+	bool Quiet = false;
+	//! Set when wake stopped at this node: some descendant lost Quiet.
+	bool ChildWoken = false;
 	//! Set when the relative transformation, the parent or the parent's
 	//! absolute transformation changed since AbsoluteTransformation was
 	//! last computed: a node that recomputes its matrix marks its children.
@@ -228,6 +271,28 @@ private:
 
 	//! animateTree for a visible node with animators or children.
 	void animateWithChildren(u32 timeMs);
+	//! Clears Quiet on node and its quiet ancestors. A visible quiet node has
+	//! only quiet children, so the walk stops at the first node that is not
+	//! quiet; that node is told, as it may be in the middle of animating its
+	//! children and have counted the woken one as quiet already.
+	static void wake(ISceneNode* node)
+	{
+		for (; node && node->Quiet; node = node->Parent)
+			node->Quiet = false;
+		if (node)
+			node->ChildWoken = true;
+	}
+	//! Whether the node's dynamic type declared animatesLikeBase, looked up
+	//! once (not from a constructor, where the dynamic type is not final).
+	bool hasStockAnimation()
+	{
+		if (StockAnimation == EAS_UNKNOWN)
+			StockAnimation = StockAnimationType && typeid(*this) == *StockAnimationType ? EAS_STOCK : EAS_OWN;
+		return StockAnimation == EAS_STOCK;
+	}
+	//! Marks the node quiet when it can be; childrenQuiet tells whether all
+	//! children were quiet right after their animation.
+	void settleAfterAnimation(bool childrenQuiet);
 	//! Clears the node's staleness and its transformed box and marks its
 	//! children stale, after AbsoluteTransformation was rewritten.
 	void absoluteTransformationRewritten();
@@ -241,6 +306,8 @@ private:
 	{
 		child->Parent = parent;
 		child->TransformStale = true;
+		child->Quiet = false;
+		wake(parent);
 	}
 
 	mutable core::matrix4 RelativeTransformation;
@@ -254,5 +321,16 @@ private:
 	ITriangleSelector* TriangleSelector = nullptr;
 	u32 DebugDataVisible = 0;
 	bool IsDebugObject = false;
+	enum E_ANIMATION_STOCK : u8
+	{
+		EAS_UNKNOWN,
+		EAS_STOCK,
+		EAS_OWN
+	};
+	//! hasStockAnimation's answer, once known.
+	E_ANIMATION_STOCK StockAnimation = EAS_UNKNOWN;
+	//! The type that last declared animatesLikeBase while the node was
+	//! constructed.
+	const std::type_info* StockAnimationType = nullptr;
 };
 } // namespace orv::scene

@@ -5,6 +5,8 @@
 #include "SceneTestSupport.h"
 #include "engine/io/CAttributes.h"
 #include "engine/scene/CMeshSceneNode.h"
+#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/SMesh.h"
 
 using namespace orv;
 using namespace orv::scene;
@@ -454,4 +456,213 @@ TEST_F(SceneNodeTest, CachedTransformationsFollowEveryChangeBetweenFrames)
 		EXPECT_TRUE(c.Leaf->getTransformedBoundingBox().MinEdge.equals(box.MinEdge, 1e-4f));
 		EXPECT_TRUE(c.Leaf->getTransformedBoundingBox().MaxEdge.equals(box.MaxEdge, 1e-4f));
 	}
+}
+
+namespace
+{
+//! A one-triangle mesh around the origin.
+SMesh* makeTriangleMesh()
+{
+	SMeshBuffer* mb = new SMeshBuffer();
+	mb->Vertices.push_back(video::S3DVertex(-1, -1, 0, 0, 0, -1, video::SColor(255, 255, 255, 255), 0, 0));
+	mb->Vertices.push_back(video::S3DVertex(1, -1, 0, 0, 0, -1, video::SColor(255, 255, 255, 255), 1, 0));
+	mb->Vertices.push_back(video::S3DVertex(0, 1, 0, 0, 0, -1, video::SColor(255, 255, 255, 255), 0, 1));
+	for (u16 i : {0, 1, 2})
+		mb->Indices.push_back(i);
+	mb->recalculateBoundingBox();
+	SMesh* mesh = new SMesh();
+	mesh->addMeshBuffer(mb);
+	mb->drop();
+	mesh->recalculateBoundingBox();
+	return mesh;
+}
+
+//! An empty node type with its own animateTree, as node types that change
+//! with time have: it must run every frame, under groups that may be
+//! skipped.
+class TimedNode : public CEmptySceneNode
+{
+public:
+	using CEmptySceneNode::CEmptySceneNode;
+	void animateTree(u32 timeMs) override
+	{
+		Times.push_back(timeMs);
+		ISceneNode::animateTree(timeMs);
+	}
+	std::vector<u32> Times;
+};
+
+//! A subclass of a node type that may be skipped, keeping the stock
+//! animation without declaring it: it is never skipped.
+class UndeclaredEmptyNode : public CEmptySceneNode
+{
+public:
+	using CEmptySceneNode::CEmptySceneNode;
+};
+} // namespace
+
+//! Still subtrees of stock nodes are skipped by the animation pass; every
+//! change that gives a node of such a subtree work to do shows in the next
+//! frame, however deep the node lies.
+TEST_F(SceneNodeTest, QuietSubtreesWakeForEveryChangeInside)
+{
+	struct Tree
+	{
+		ISceneNode* Top;
+		ISceneNode* Middle;
+		IMeshSceneNode* Leaf;
+		ISceneNode* Other;
+		//! Frames in which an animator added by a case ran.
+		int AnimatorRuns = 0;
+	};
+	struct Case
+	{
+		const char* Name;
+		std::function<void(Tree&, ISceneManager*)> Change;
+		//! The leaf's ancestors after the change, top first.
+		std::function<std::vector<ISceneNode*>(Tree&)> Ancestors;
+		//! Whether the leaf is in view (drawn) after the change.
+		bool LeafDrawn;
+		int AnimatorRuns;
+	};
+	const auto chainOf = [](Tree& t) { return std::vector<ISceneNode*>{t.Top, t.Middle}; };
+	const auto addCounter = [](Tree& t, ISceneNode* node) {
+		FunctionAnimator* animator = new FunctionAnimator();
+		animator->OnAnimate = [&t](ISceneNode*, u32) { ++t.AnimatorRuns; };
+		node->addAnimator(animator);
+		animator->drop();
+	};
+	const Case cases[] = {
+		{"nothing", [](Tree&, ISceneManager*) {}, chainOf, true, 0},
+		{"top moves", [](Tree& t, ISceneManager*) { t.Top->setPosition({1, 1, 0}); }, chainOf, true, 0},
+		{"middle turns", [](Tree& t, ISceneManager*) { t.Middle->setRotation({0, 0, 90}); }, chainOf, true, 0},
+		{"leaf moves out of view", [](Tree& t, ISceneManager*) { t.Leaf->setPosition({0, 0, -50}); }, chainOf,
+			false, 0},
+		{"leaf to another parent", [](Tree& t, ISceneManager*) { t.Other->addChild(t.Leaf); },
+			[](Tree& t) { return std::vector<ISceneNode*>{t.Other}; }, true, 0},
+		{"leaf inserted under another parent", [](Tree& t, ISceneManager*) { t.Other->insertChild(t.Leaf, 0); },
+			[](Tree& t) { return std::vector<ISceneNode*>{t.Other}; }, true, 0},
+		{"animator on the leaf", [&](Tree& t, ISceneManager*) { addCounter(t, t.Leaf); }, chainOf, true, 1},
+		{"animator inserted on the middle", [&](Tree& t, ISceneManager*) {
+			 FunctionAnimator* animator = new FunctionAnimator();
+			 animator->OnAnimate = [&t](ISceneNode*, u32) { ++t.AnimatorRuns; };
+			 t.Middle->insertAnimator(animator, 0);
+			 animator->drop();
+		 }, chainOf, true, 1},
+		{"moved while hidden, shown again", [](Tree& t, ISceneManager* m) {
+			 t.Middle->setVisible(false);
+			 m->drawScene();
+			 t.Middle->setPosition({0, -1, 0});
+			 m->drawScene();
+			 t.Middle->setVisible(true);
+		 }, chainOf, true, 0},
+		{"leaf moved under a hidden parent, parent shown again", [](Tree& t, ISceneManager* m) {
+			 t.Middle->setVisible(false);
+			 m->drawScene();
+			 t.Leaf->setPosition({1, 0, 0});
+			 m->drawScene();
+			 t.Middle->setVisible(true);
+		 }, chainOf, true, 0},
+		{"shown again by attributes", [](Tree& t, ISceneManager* m) {
+			 t.Top->setVisible(false);
+			 m->drawScene();
+			 io::CAttributes attributes;
+			 t.Top->writeAttributes(&attributes);
+			 attributes.setAttribute("Visible", true);
+			 attributes.setAttribute("Position", core::vector3df(0, 2, 0));
+			 t.Top->readAttributes(&attributes);
+		 }, chainOf, true, 0},
+		{"absolute transformation updated outside the frame", [](Tree& t, ISceneManager*) {
+			 t.Top->setPosition({-1, 0, 0});
+			 t.Top->updateAbsoluteTransformation();
+		 }, chainOf, true, 0},
+	};
+	SMesh* mesh = makeTriangleMesh();
+	for (const Case& k : cases)
+	{
+		SCOPED_TRACE(k.Name);
+		Manager->clear();
+		Manager->addCameraSceneNode(nullptr, {0, 0, 0}, {0, 0, 10});
+		Tree t;
+		t.Top = Manager->addEmptySceneNode();
+		t.Middle = Manager->addEmptySceneNode(t.Top);
+		t.Middle->setPosition({0, 1, 0});
+		t.Leaf = Manager->addMeshSceneNode(mesh, t.Middle, -1, {0, 0, 10});
+		t.Other = Manager->addEmptySceneNode();
+		t.Other->setPosition({2, 0, 0});
+		Manager->drawScene();
+		Manager->drawScene();
+		EXPECT_TRUE(t.Top->isAnimationQuiet());
+		EXPECT_TRUE(t.Leaf->isAnimationQuiet());
+		EXPECT_TRUE(t.Other->isAnimationQuiet());
+
+		k.Change(t, Manager);
+		Driver->Drawn.clear();
+		Manager->drawScene();
+		Manager->drawScene();
+
+		core::matrix4 expected;
+		for (ISceneNode* n : k.Ancestors(t))
+			expected = expected * expectedRelative(n->getPosition(), n->getRotation(), n->getScale());
+		expected = expected * expectedRelative(t.Leaf->getPosition(), t.Leaf->getRotation(), t.Leaf->getScale());
+		expectMatrixNear(t.Leaf->getAbsoluteTransformation(), expected, 1e-4f);
+		EXPECT_EQ(Driver->Drawn.size(), k.LeafDrawn ? 2u : 0u);
+		EXPECT_EQ(t.AnimatorRuns, 2 * k.AnimatorRuns);
+		// Nodes without work are skipped again once the change is through.
+		EXPECT_EQ(t.Other->isAnimationQuiet(), true);
+		EXPECT_EQ(t.Leaf->isAnimationQuiet(), t.Leaf->getAnimators().empty());
+	}
+	mesh->drop();
+}
+
+//! Node types with their own animateTree, and subclasses that did not
+//! declare the stock animation, run every frame, and so do their ancestors;
+//! a new child of a quiet node is animated in the next frame.
+TEST_F(SceneNodeTest, NodeTypesWithTheirOwnAnimationAreNeverSkipped)
+{
+	ISceneNode* group = Manager->addEmptySceneNode();
+	ISceneNode* inner = Manager->addEmptySceneNode(group);
+	TimedNode* timed = new TimedNode(inner, Manager);
+	timed->drop();
+	UndeclaredEmptyNode* undeclared = new UndeclaredEmptyNode(Manager, Manager);
+	undeclared->drop();
+	ISceneNode* still = Manager->addEmptySceneNode();
+	for (u32 time : {1000u, 1016u, 1032u})
+	{
+		Time.set(time);
+		Manager->drawScene();
+	}
+	EXPECT_EQ(timed->Times, (std::vector<u32>{1000, 1016, 1032}));
+	EXPECT_FALSE(timed->isAnimationQuiet());
+	EXPECT_FALSE(inner->isAnimationQuiet());
+	EXPECT_FALSE(group->isAnimationQuiet());
+	EXPECT_FALSE(undeclared->isAnimationQuiet());
+	EXPECT_FALSE(Manager->isAnimationQuiet());
+	EXPECT_TRUE(still->isAnimationQuiet());
+
+	// A child added to a quiet node gets its transformation in the next
+	// frame.
+	TestNode* late = addNode("late", ESNRP_SOLID, still);
+	late->setPosition({0, 3, 0});
+	still->setPosition({4, 0, 0});
+	Manager->drawScene();
+	expectMatrixNear(late->getAbsoluteTransformation(),
+		expectedRelative({4, 0, 0}, {0, 0, 0}, {1, 1, 1}) * expectedRelative({0, 3, 0}, {0, 0, 0}, {1, 1, 1}));
+
+	// Without node types of their own, the whole tree falls quiet and a
+	// frame animates nothing.
+	timed->remove();
+	undeclared->remove();
+	late->remove();
+	Manager->drawScene();
+	EXPECT_TRUE(group->isAnimationQuiet());
+	EXPECT_TRUE(Manager->isAnimationQuiet());
+	FunctionAnimator* animator = new FunctionAnimator();
+	int runs = 0;
+	animator->OnAnimate = [&runs](ISceneNode*, u32) { ++runs; };
+	inner->addAnimator(animator);
+	animator->drop();
+	EXPECT_FALSE(Manager->isAnimationQuiet());
+	Manager->drawScene();
+	EXPECT_EQ(runs, 1);
 }
