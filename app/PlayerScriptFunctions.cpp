@@ -135,35 +135,29 @@ s32 switchToScene(script::IScriptEngine* engine)
 	return 0;
 }
 
-s32 getMousePosX(script::IScriptEngine* engine)
+//! The cursor position (Horizontal: x, else y) in pixels.
+template <bool Horizontal>
+s32 getMousePos(script::IScriptEngine* engine)
 {
 	SPlayerContext p;
 	if (p.Device && p.Device->getCursorControl())
-		engine->setReturnInt(p.Device->getCursorControl()->getPosition().X);
+	{
+		const core::position2di& at = p.Device->getCursorControl()->getPosition();
+		engine->setReturnInt(Horizontal ? at.X : at.Y);
+	}
 	return 0;
 }
 
-s32 getMousePosY(script::IScriptEngine* engine)
-{
-	SPlayerContext p;
-	if (p.Device && p.Device->getCursorControl())
-		engine->setReturnInt(p.Device->getCursorControl()->getPosition().Y);
-	return 0;
-}
-
-s32 getScreenWidth(script::IScriptEngine* engine)
+//! The driver's screen width (Horizontal) or height.
+template <bool Horizontal>
+s32 getScreenSize(script::IScriptEngine* engine)
 {
 	SPlayerContext p;
 	if (p.Driver)
-		engine->setReturnInt(static_cast<s32>(p.Driver->getScreenSize().Width));
-	return 0;
-}
-
-s32 getScreenHeight(script::IScriptEngine* engine)
-{
-	SPlayerContext p;
-	if (p.Driver)
-		engine->setReturnInt(static_cast<s32>(p.Driver->getScreenSize().Height));
+	{
+		const core::dimension2du& size = p.Driver->getScreenSize();
+		engine->setReturnInt(static_cast<s32>(Horizontal ? size.Width : size.Height));
+	}
 	return 0;
 }
 
@@ -347,10 +341,10 @@ const SFunction PlayerFunctions[] = {
 	{registerHandler<CPlayer::ESH_MOUSE_DOWN>, "vntRegisterMouseDownEvent"},
 	{registerHandler<CPlayer::ESH_MOUSE_UP>, "vntRegisterMouseUpEvent"},
 	{switchToScene, "vntSwitchToScene"},
-	{getMousePosX, "vntGetMousePosX"},
-	{getMousePosY, "vntGetMousePosY"},
-	{getScreenWidth, "vntGetScreenWidth"},
-	{getScreenHeight, "vntGetScreenHeight"},
+	{getMousePos<true>, "vntGetMousePosX"},
+	{getMousePos<false>, "vntGetMousePosY"},
+	{getScreenSize<true>, "vntGetScreenWidth"},
+	{getScreenSize<false>, "vntGetScreenHeight"},
 	{invokeAction, "vntInvokeAction"},
 	{drawColoredRectangle, "vntDrawColoredRectangle"},
 	{drawTexture, "vntDrawTextureRectangle"},
