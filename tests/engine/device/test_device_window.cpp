@@ -306,7 +306,16 @@ TEST_F(WindowTest, ButtonHeldWhileLeavingTheWindowIsReleasedOnce)
 {
 	ASSERT_TRUE(create(parameters()));
 	focus();
-	runCommand("xdotool mousemove --window " + windowId() + " 10 10 mousedown 1");
+	// The press is sent only once the window has seen the pointer arrive, so
+	// that it cannot reach the screen before the pointer is over the window.
+	runCommand("xdotool mousemove --window " + windowId() + " 10 10");
+	ASSERT_TRUE(runUntil([&] {
+		for (const SEvent& e : eventsOf(EET_MOUSE_INPUT_EVENT))
+			if (e.MouseInput.Event == EMIE_MOUSE_MOVED && e.MouseInput.X == 10 && e.MouseInput.Y == 10)
+				return true;
+		return false;
+	}));
+	runCommand("xdotool mousedown 1");
 	ASSERT_TRUE(runUntil([&] {
 		for (const SEvent& e : eventsOf(EET_MOUSE_INPUT_EVENT))
 			if (e.MouseInput.Event == EMIE_LMOUSE_PRESSED_DOWN)
