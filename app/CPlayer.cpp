@@ -423,16 +423,11 @@ void CPlayer::applyPendingCamera()
 		return;
 	// Only a camera of the scene on screen can become its camera; another
 	// one waits until its scene is active.
-	const scene::ISceneNode* root = ActiveSceneManager->getRoot();
-	for (const scene::ISceneNode* n = PendingCamera; n; n = n->getParent())
-	{
-		if (n != root)
-			continue;
-		ActiveSceneManager->setActiveCamera(PendingCamera);
-		PendingCamera->drop();
-		PendingCamera = nullptr;
+	if (!PendingCamera->isSelfOrAncestor(ActiveSceneManager->getRoot()))
 		return;
-	}
+	ActiveSceneManager->setActiveCamera(PendingCamera);
+	PendingCamera->drop();
+	PendingCamera = nullptr;
 }
 
 void CPlayer::setScriptHandler(EScriptHandler which, const core::stringc& functionName)
@@ -509,7 +504,6 @@ void CPlayer::createDebugConsole()
 	DebugConsole->addItem(u"Vantorix Debug Console");
 	DebugConsole->setVisible(false);
 	DebugConsole->setAutoScrollEnabled(true);
-	ConsoleCreated = true;
 	for (const auto& line : EarlyConsoleLines)
 		printToConsole(line.first, line.second);
 	EarlyConsoleLines.clear();
@@ -523,7 +517,7 @@ void CPlayer::printToConsole(const core::stringc& text, bool always)
 	{
 		// With "-debug" what is logged while the document loads is kept for
 		// the console, which only exists once the document is read.
-		if (Switches.debug && !ConsoleCreated)
+		if (Switches.debug)
 		{
 			if (EarlyConsoleLines.size() >= MaxEarlyConsoleLines)
 				EarlyConsoleLines.erase(EarlyConsoleLines.begin());

@@ -197,7 +197,6 @@ private:
 	bool WindowTitleSet = false;
 
 	gui::IGUIListBox* DebugConsole = nullptr;
-	bool ConsoleCreated = false;
 	//! Lines printed before the console existed (text, always), shown when it
 	//! is made; at most as many as the console keeps.
 	std::vector<std::pair<core::stringc, bool>> EarlyConsoleLines;

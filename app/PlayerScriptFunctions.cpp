@@ -68,13 +68,7 @@ struct SPlayerContext
 //! The node lies in the active scene: it is the root or below it.
 bool isInActiveScene(const SPlayerContext& p, const scene::ISceneNode* node)
 {
-	if (!p.Manager || !node)
-		return false;
-	const scene::ISceneNode* root = p.Manager->getRoot();
-	for (const scene::ISceneNode* n = node; n; n = n->getParent())
-		if (n == root)
-			return true;
-	return false;
+	return p.Manager && node && node->isSelfOrAncestor(p.Manager->getRoot());
 }
 
 s32 cloneSceneNode(script::IScriptEngine* engine)
