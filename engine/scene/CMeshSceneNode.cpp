@@ -12,6 +12,7 @@ CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* m
 	: IMeshSceneNode(parent, manager, id, position, rotation, scale)
 {
 	trackBoundingBox();
+	traversalsRead(Mesh);
 	animatesLikeBase<CMeshSceneNode>();
 	setMesh(mesh);
 }
@@ -48,13 +49,6 @@ void CMeshSceneNode::copyMaterials()
 	}
 }
 
-const video::SMaterial& CMeshSceneNode::materialOf(u32 i) const
-{
-	if (ReadOnlyMaterials || i >= Materials.size())
-		return Mesh->getMeshBuffer(i)->getMaterial();
-	return Materials[i];
-}
-
 bool CMeshSceneNode::isTransparent(const video::SMaterial& material, bool& known) const
 {
 	known = false;
@@ -66,7 +60,7 @@ bool CMeshSceneNode::isTransparent(const video::SMaterial& material, bool& known
 	return renderer && renderer->isTransparent();
 }
 
-bool CMeshSceneNode::isBufferTransparent(u32 i, const video::SMaterial& material)
+bool CMeshSceneNode::lookUpBufferTransparency(u32 i, const video::SMaterial& material)
 {
 	ISceneManager* manager = getSceneManager();
 	if (manager != PassCacheManager)

@@ -3,6 +3,7 @@
 // buffers in the solid pass and transparent ones in the transparent pass.
 #pragma once
 
+#include "engine/scene/IMesh.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/video/SMaterial.h"
 
@@ -19,6 +20,8 @@ public:
 
 	void registerForRendering() override;
 	void render() override;
+	//! Final, so that registration reads the flag without a call.
+	bool isVisible() const final { return ISceneNode::isVisible(); }
 	//! Final: the transformed box cache tracks Box.
 	const core::aabbox3df& getBoundingBox() const final { return Box; }
 	video::SMaterial* getMaterial(u32 index) override;
@@ -39,13 +42,27 @@ private:
 	//! Copies the buffers' materials and takes the mesh's box.
 	void copyMaterials();
 	//! The material buffer i is drawn with.
-	const video::SMaterial& materialOf(u32 i) const;
+	const video::SMaterial& materialOf(u32 i) const
+	{
+		if (ReadOnlyMaterials || i >= Materials.size())
+			return Mesh->getMeshBuffer(i)->getMaterial();
+		return Materials[i];
+	}
 	//! Whether the driver's renderer for the material's type is transparent;
 	//! known is false when the driver has no renderer for the type.
 	bool isTransparent(const video::SMaterial& material, bool& known) const;
 	//! isTransparent for buffer i, answered from the pass cache while the
-	//! buffer's material type stays the same.
-	bool isBufferTransparent(u32 i, const video::SMaterial& material);
+	//! buffer's material type stays the same (inline: a still node's
+	//! answers all come from there).
+	bool isBufferTransparent(u32 i, const video::SMaterial& material)
+	{
+		if (getSceneManager() == PassCacheManager && i < PassCacheSize && material.MaterialType >= 0 &&
+			PassCache[i].MaterialType == material.MaterialType)
+			return PassCache[i].Transparent;
+		return lookUpBufferTransparency(i, material);
+	}
+	//! isBufferTransparent when the cache cannot answer; fills it.
+	bool lookUpBufferTransparency(u32 i, const video::SMaterial& material);
 	//! Whether some of the count buffers is drawn in the solid pass and
 	//! whether some is in the transparent pass, from the passes cached for
 	//! the same buffer count and material types; false when there are none.

@@ -334,6 +334,25 @@ CSceneManager::TransparentNodeEntry CSceneManager::makeTransparentEntry(ISceneNo
 
 bool CSceneManager::registerForPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass)
 {
+	// Most nodes of a large scene are meshes outside the view, tested
+	// against the current box of a node that did not move: that case needs
+	// no call and comes first.
+	if (node && CullFrustum && !RegisteringCameraFirst && (pass == ESNRP_AUTOMATIC || pass == ESNRP_SOLID) &&
+		node->getAutomaticCulling() == EAC_BOX)
+	{
+		const core::aabbox3df* box = node->currentTransformedBox();
+		if (box && !box->intersectsWithBox(CullFrustum->getBoundingBox()))
+		{
+			++CallCount;
+			++CulledCount;
+			return false;
+		}
+	}
+	return registerChecked(node, pass);
+}
+
+bool CSceneManager::registerChecked(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass)
+{
 	if (!node)
 		return false;
 	if (RegisteringCameraFirst && (pass != ESNRP_CAMERA || node != RegisteringCameraFirst))

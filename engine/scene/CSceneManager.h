@@ -138,6 +138,8 @@ private:
 	//! Appends node, not culled, to the list the automatic pass chooses: the
 	//! transparent one when some material has a transparent renderer.
 	void registerAutomatic(ISceneNode* node);
+	//! registerForPass after its shortcut for culled still meshes.
+	bool registerChecked(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass);
 	//! registerForPass for the passes other than automatic and solid, after
 	//! counting the call; false when refused.
 	bool registerInOtherPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass);

@@ -36,6 +36,7 @@ void ISceneNode::registerForRendering()
 	for (u32 i = 0; i < Children.size();)
 	{
 		ISceneNode* child = Children[i];
+		prefetchChildren(i, false);
 		child->registerForRendering();
 		if (i < Children.size() && Children[i] == child)
 			++i;
@@ -91,6 +92,7 @@ void ISceneNode::animateWithChildren(u32 timeMs)
 	for (u32 i = 0; i < Children.size();)
 	{
 		ISceneNode* child = Children[i];
+		prefetchChildren(i, true);
 		if (!child->Quiet)
 		{
 			child->animateTree(timeMs);

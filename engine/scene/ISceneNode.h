@@ -41,6 +41,7 @@
 #include "engine/core/aabbox3d.h"
 #include "engine/core/matrix4.h"
 #include "engine/core/orvArray.h"
+#include "engine/core/orvPrefetch.h"
 #include "engine/core/orvString.h"
 #include "engine/scene/ESceneNodeTypes.h"
 #include "engine/scene/IAttributeExchangingObject.h"
@@ -60,6 +61,11 @@ class ITriangleSelector;
 class alignas(64) ISceneNode : public virtual io::IAttributeExchangingObject
 {
 public:
+	static constexpr u32 CacheLine = 64;
+	//! The animation of a node reads its members up to RelativeScale, which
+	//! lie in the node's first six lines.
+	static constexpr u32 TransformationLines = 6;
+
 	ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1,
 		const core::vector3df& position = core::vector3df(0, 0, 0),
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),
@@ -90,6 +96,12 @@ public:
 		if (BoxTracked && TransformedBoxValid)
 			return TransformedBox;
 		return refreshTransformedBox();
+	}
+	//! The cached transformed box when it is current without further
+	//! checks, else null.
+	const core::aabbox3df* currentTransformedBox() const
+	{
+		return BoxTracked && TransformedBoxValid ? &TransformedBox : nullptr;
 	}
 	virtual const core::matrix4& getAbsoluteTransformation() const { return AbsoluteTransformation; }
 	//! Rotation (degrees), then translation, with the scale applied first.
@@ -232,6 +244,47 @@ protected:
 	//! Tells the transformed box cache that the tracked local box changed.
 	void boundingBoxChanged() { TransformedBoxValid = false; }
 
+	//! Declares a member of the node type that its registration and drawing
+	//! read, so that traversals load the member's cache line ahead together
+	//! with the base's (a large scene's nodes do not stay in the caches).
+	template <class T> void traversalsRead(const T& member)
+	{
+		const auto offset = reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(this);
+		if (offset >= 0 && offset / CacheLine <= 0xff)
+			OwnHotLine = static_cast<u8>(offset / CacheLine);
+	}
+
+	// Loading a node ahead of a traversal, in two stages: the first asks for
+	// the lines every traversal reads, the second, issued a few nodes later
+	// when the first line has arrived, for the line the node's type named
+	// with traversalsRead. Loading ahead never faults.
+
+	//! First stage: the node's first two lines (registration and animation
+	//! of a still node read nothing else of the base).
+	static void prefetchHead(const ISceneNode* node)
+	{
+		const char* bytes = reinterpret_cast<const char*>(node);
+		core::prefetch(bytes);
+		core::prefetch(bytes + CacheLine);
+	}
+	//! The lines holding the absolute and relative transformations, which
+	//! animation recomputes and drawing reads.
+	static void prefetchTransformations(const ISceneNode* node)
+	{
+		const char* bytes = reinterpret_cast<const char*>(node);
+		for (u32 line = 2; line < TransformationLines; ++line)
+			core::prefetch(bytes + line * CacheLine);
+	}
+	//! Second stage: the line of the node type's own members, if it named one.
+	static void prefetchOwnLine(const ISceneNode* node)
+	{
+		if (node->OwnHotLine)
+			core::prefetch(reinterpret_cast<const char*>(node) + node->OwnHotLine * CacheLine);
+	}
+	//! How many nodes ahead of its visit a traversal issues the first stage;
+	//! the second follows at half the distance.
+	static constexpr u32 PrefetchDistance = 8;
+
 	// The members a still frame reads come first: what the animation of a
 	// leaf reads lies in the first 64 bytes, what registration reads in the
 	// first 128 (two cache lines, the node being aligned), so that a node's
@@ -252,6 +305,8 @@ private:
 	mutable bool TransformedBoxValid = false;
 	//! See trackBoundingBox.
 	bool BoxTracked = false;
+	//! See registrationReads; 0 when the type declared no member.
+	u8 OwnHotLine = 0;
 	u32 AutomaticCulling = EAC_BOX;
 	core::array<ISceneNode*> Children;
 	core::array<ISceneNodeAnimator*> Animators;
@@ -298,6 +353,21 @@ private:
 	void absoluteTransformationRewritten();
 	//! The cached transformed box, brought up to date first.
 	const core::aabbox3df& refreshTransformedBox() const;
+	//! Both stages of loading ahead for the child PrefetchDistance, and
+	//! half that, places after index.
+	void prefetchChildren(u32 index, bool transformations) const
+	{
+		const u32 far = index + PrefetchDistance;
+		const u32 near = index + PrefetchDistance / 2;
+		if (far < Children.size())
+			prefetchHead(Children[far]);
+		if (near < Children.size())
+		{
+			prefetchOwnLine(Children[near]);
+			if (transformations)
+				prefetchTransformations(Children[near]);
+		}
+	}
 	//! Index of child in Children, or -1.
 	s32 findChild(const ISceneNode* child) const;
 	s32 findAnimator(const ISceneNodeAnimator* animator) const;

@@ -1172,9 +1172,12 @@ CNullDriver::SHWBufferLink* CNullDriver::getBufferLink(const scene::IMeshBuffer*
 {
 	if (!mb)
 		return nullptr;
-	auto it = HWBufferMap.find(mb);
-	if (it != HWBufferMap.end())
-		return it->second;
+	if (!HWBufferMap.empty())
+	{
+		auto it = HWBufferMap.find(mb);
+		if (it != HWBufferMap.end())
+			return it->second;
+	}
 	if (!isHardwareBufferRecommended(mb))
 		return nullptr;
 	SHWBufferLink* link = createHardwareBuffer(mb);

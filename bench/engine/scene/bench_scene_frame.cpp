@@ -3,11 +3,13 @@
 // that only multiplies the same 10,000 matrices. The still frame recomputes
 // no transformation (nothing moved); the moving frame recomputes all of
 // them. Both report the heap allocations of a steady frame, counted by a
-// replaced operator new.
+// replaced operator new. BM_FrameToFlatRatio times a frame and the flat loop
+// in turn and reports their ratio.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -105,6 +107,15 @@ struct Scene
 		}
 		mesh->drop();
 	}
+	//! Moves every group a little along x (and back on the next call), so
+	//! that all absolute transformations and transformed boxes are
+	//! recomputed while the culling results stay those of the still frame.
+	void moveGroups()
+	{
+		const f32 x = (MoveCount++ % 2) ? 0.001f : 0.0f;
+		for (scene::ISceneNode* group : Groups)
+			group->setPosition({x, 0, 0});
+	}
 	~Scene()
 	{
 		Manager->drop();
@@ -113,6 +124,7 @@ struct Scene
 	video::IVideoDriver* Driver;
 	scene::CSceneManager* Manager;
 	std::vector<scene::ISceneNode*> Groups;
+	unsigned long MoveCount = 0;
 };
 
 void BM_SceneFrame(benchmark::State& state)
@@ -135,31 +147,23 @@ void BM_SceneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 
-//! The same frame while every group moves a little along x (and back), so
-//! that all 10,000 absolute transformations and transformed boxes are
-//! recomputed; the culling results stay those of the still frame.
+//! The same frame while every group moves (see Scene::moveGroups).
 void BM_SceneFrameMoving(benchmark::State& state)
 {
 	Scene scene;
-	unsigned long frame = 0;
-	auto moveGroups = [&scene, &frame]() {
-		const f32 x = (frame++ % 2) ? 0.001f : 0.0f;
-		for (scene::ISceneNode* group : scene.Groups)
-			group->setPosition({x, 0, 0});
-	};
 	for (int i = 0; i < 3; ++i)
 	{
-		moveGroups();
+		scene.moveGroups();
 		scene.Manager->drawScene();
 	}
-	moveGroups();
+	scene.moveGroups();
 	const unsigned long before = AllocationCount.load();
 	scene.Manager->drawScene();
 	const unsigned long steadyAllocations = AllocationCount.load() - before;
 
 	for (auto _ : state)
 	{
-		moveGroups();
+		scene.moveGroups();
 		scene.Manager->drawScene();
 	}
 
@@ -172,26 +176,75 @@ void BM_SceneFrameMoving(benchmark::State& state)
 BENCHMARK(BM_SceneFrameMoving)->Unit(benchmark::kMicrosecond);
 
 //! The same 10,000 parent × relative products, nothing else.
-void BM_FlatMatrixBaseline(benchmark::State& state)
+struct FlatMatrices
 {
-	std::vector<core::matrix4> parents(NODE_COUNT), relatives(NODE_COUNT), out(NODE_COUNT);
-	for (int i = 0; i < NODE_COUNT; ++i)
-	{
-		parents[i].setTranslation({(f32)(i % 7), 0, 0});
-		relatives[i].setRotationDegrees({0, (f32)(i % 360), 0});
-		relatives[i].setTranslation({(f32)(i % 40), (f32)(i % 30), (f32)i});
-	}
-	for (auto _ : state)
+	FlatMatrices() : Parents(NODE_COUNT), Relatives(NODE_COUNT), Out(NODE_COUNT)
 	{
 		for (int i = 0; i < NODE_COUNT; ++i)
-			out[i].setbyproduct_nocheck(parents[i], relatives[i]);
-		benchmark::DoNotOptimize(out.data());
+		{
+			Parents[i].setTranslation({(f32)(i % 7), 0, 0});
+			Relatives[i].setRotationDegrees({0, (f32)(i % 360), 0});
+			Relatives[i].setTranslation({(f32)(i % 40), (f32)(i % 30), (f32)i});
+		}
+	}
+	void multiply()
+	{
+		for (int i = 0; i < NODE_COUNT; ++i)
+			Out[i].setbyproduct_nocheck(Parents[i], Relatives[i]);
+		benchmark::DoNotOptimize(Out.data());
 		benchmark::ClobberMemory();
 	}
+	std::vector<core::matrix4> Parents, Relatives, Out;
+};
+
+void BM_FlatMatrixBaseline(benchmark::State& state)
+{
+	FlatMatrices flat;
+	for (auto _ : state)
+		flat.multiply();
 	state.counters["time_per_node"] = benchmark::Counter(
 		(double)NODE_COUNT, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FlatMatrixBaseline)->Unit(benchmark::kMicrosecond);
+
+double threadSeconds()
+{
+	timespec t{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+//! A frame (still, or moving when state.range(0) is 1) and the flat loop in
+//! turn within each iteration, timed in this thread's CPU time, so that a
+//! change in machine load hits both sides of the ratio alike.
+void BM_FrameToFlatRatio(benchmark::State& state)
+{
+	Scene scene;
+	FlatMatrices flat;
+	const bool moving = state.range(0) != 0;
+	for (int i = 0; i < 3; ++i)
+	{
+		if (moving)
+			scene.moveGroups();
+		scene.Manager->drawScene();
+	}
+	double frameSeconds = 0.0;
+	double flatSeconds = 0.0;
+	for (auto _ : state)
+	{
+		const double t0 = threadSeconds();
+		if (moving)
+			scene.moveGroups();
+		scene.Manager->drawScene();
+		const double t1 = threadSeconds();
+		flat.multiply();
+		const double t2 = threadSeconds();
+		frameSeconds += t1 - t0;
+		flatSeconds += t2 - t1;
+	}
+	state.counters["ratio"] = flatSeconds > 0.0 ? frameSeconds / flatSeconds : 0.0;
+}
+BENCHMARK(BM_FrameToFlatRatio)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
