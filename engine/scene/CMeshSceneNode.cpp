@@ -12,7 +12,6 @@ CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* m
 	: IMeshSceneNode(parent, manager, id, position, rotation, scale)
 {
 	trackBoundingBox();
-	traversalsRead(Mesh);
 	animatesLikeBase<CMeshSceneNode>();
 	setMesh(mesh);
 }

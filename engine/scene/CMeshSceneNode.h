@@ -93,8 +93,8 @@ private:
 	//! PassesCount of no cached passes.
 	static constexpr u32 NoPasses = ~0u;
 
-	// What registration reads every frame comes first, on a cache line of
-	// its own.
+	// What registration reads every frame comes first, on the line right
+	// after the base, which traversals load ahead with the node.
 	alignas(64) IMesh* Mesh = nullptr;
 	//! The manager (and so the driver) the pass cache was filled with.
 	ISceneManager* PassCacheManager = nullptr;

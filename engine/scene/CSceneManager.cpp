@@ -405,6 +405,19 @@ void CSceneManager::registerAutomatic(ISceneNode* node)
 	SolidNodeList.push_back(DefaultNodeEntry{node, textureValue});
 }
 
+template <class Entry> void CSceneManager::renderList(const core::array<Entry>& list)
+{
+	// Sorted lists visit the nodes out of their order in memory: each is
+	// loaded a few entries ahead.
+	constexpr u32 distance = ISceneNode::PrefetchDistance;
+	for (u32 i = 0; i < list.size(); ++i)
+	{
+		if (i + distance < list.size())
+			ISceneNode::prefetchForDrawing(list[i + distance].Node);
+		list[i].Node->render();
+	}
+}
+
 bool CSceneManager::registerInOtherPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass)
 {
 	switch (pass)
@@ -506,8 +519,7 @@ void CSceneManager::drawScene(ISceneDrawHook* hook, const core::matrix4* project
 
 	CurrentRenderPass = ESNRP_SOLID;
 	heapSort(SolidNodeList);
-	for (u32 i = 0; i < SolidNodeList.size(); ++i)
-		SolidNodeList[i].Node->render();
+	renderList(SolidNodeList);
 	DrawnCount = static_cast<s32>(SolidNodeList.size());
 	SolidNodeList.set_used(0);
 
@@ -523,8 +535,7 @@ void CSceneManager::drawScene(ISceneDrawHook* hook, const core::matrix4* project
 
 	CurrentRenderPass = ESNRP_TRANSPARENT;
 	heapSort(TransparentNodeList);
-	for (u32 i = 0; i < TransparentNodeList.size(); ++i)
-		TransparentNodeList[i].Node->render();
+	renderList(TransparentNodeList);
 	TransparentNodeList.set_used(0);
 
 	if (!TransparentEffectNodeList.empty())

@@ -138,6 +138,8 @@ private:
 	//! Appends node, not culled, to the list the automatic pass chooses: the
 	//! transparent one when some material has a transparent renderer.
 	void registerAutomatic(ISceneNode* node);
+	//! Renders the nodes of a sorted list in order.
+	template <class Entry> void renderList(const core::array<Entry>& list);
 	//! registerForPass after its shortcut for culled still meshes.
 	bool registerChecked(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass);
 	//! registerForPass for the passes other than automatic and solid, after

@@ -5,6 +5,13 @@
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ITriangleSelector.h"
 
+#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+#include <xmmintrin.h>
+#define ORV_TRANSFORM_BOX_SSE 1
+#else
+#define ORV_TRANSFORM_BOX_SSE 0
+#endif
+
 namespace orv::scene
 {
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
@@ -27,7 +34,9 @@ ISceneNode::~ISceneNode()
 		TriangleSelector->drop();
 }
 
-void ISceneNode::registerForRendering()
+// Out of line: inlined into itself for children of the same type, the
+// loop would keep its state on the stack on every level.
+ORV_NOINLINE void ISceneNode::registerForRendering()
 {
 	if (!Visible)
 		return;
@@ -36,7 +45,7 @@ void ISceneNode::registerForRendering()
 	for (u32 i = 0; i < Children.size();)
 	{
 		ISceneNode* child = Children[i];
-		prefetchChildren(i, false);
+		prefetchChildAhead(i);
 		child->registerForRendering();
 		if (i < Children.size() && Children[i] == child)
 			++i;
@@ -92,7 +101,7 @@ void ISceneNode::animateWithChildren(u32 timeMs)
 	for (u32 i = 0; i < Children.size();)
 	{
 		ISceneNode* child = Children[i];
-		prefetchChildren(i, true);
+		prefetchChildAhead(i);
 		if (!child->Quiet)
 		{
 			child->animateTree(timeMs);
@@ -142,24 +151,42 @@ void transformBox(const core::matrix4& m, const core::aabbox3df& box, core::aabb
 {
 	const f32 lo[3] = {box.MinEdge.X, box.MinEdge.Y, box.MinEdge.Z};
 	const f32 hi[3] = {box.MaxEdge.X, box.MaxEdge.Y, box.MaxEdge.Z};
-	f32 outLo[3];
-	f32 outHi[3];
-	for (u32 i = 0; i < 3; ++i)
+	f32 minSum[4];
+	f32 maxSum[4];
+#if ORV_TRANSFORM_BOX_SSE
+	// The three axes at once, one matrix row per box axis; the smaller and
+	// larger term are chosen exactly as the plain version below chooses
+	// them (a < b ? a : b and a < b ? b : a), so both give the same bits.
+	const f32* rows = m.pointer();
+	// The translation row; its fourth lane is not used.
+	__m128 low = _mm_loadu_ps(rows + 12);
+	__m128 high = low;
+	for (u32 j = 0; j < 3; ++j)
 	{
-		f32 minSum = m[12 + i];
-		f32 maxSum = minSum;
-		for (u32 j = 0; j < 3; ++j)
+		const __m128 row = _mm_loadu_ps(rows + j * 4);
+		const __m128 a = _mm_mul_ps(row, _mm_set1_ps(lo[j]));
+		const __m128 b = _mm_mul_ps(row, _mm_set1_ps(hi[j]));
+		low = _mm_add_ps(low, _mm_min_ps(a, b));
+		high = _mm_add_ps(high, _mm_max_ps(b, a));
+	}
+	_mm_storeu_ps(minSum, low);
+	_mm_storeu_ps(maxSum, high);
+#else
+	for (u32 i = 0; i < 3; ++i)
+		minSum[i] = maxSum[i] = m[12 + i];
+	for (u32 j = 0; j < 3; ++j)
+	{
+		for (u32 i = 0; i < 3; ++i)
 		{
 			const f32 a = m[j * 4 + i] * lo[j];
 			const f32 b = m[j * 4 + i] * hi[j];
-			minSum += a < b ? a : b;
-			maxSum += a < b ? b : a;
+			minSum[i] += a < b ? a : b;
+			maxSum[i] += a < b ? b : a;
 		}
-		outLo[i] = minSum;
-		outHi[i] = maxSum;
 	}
-	out.MinEdge.set(outLo[0], outLo[1], outLo[2]);
-	out.MaxEdge.set(outHi[0], outHi[1], outHi[2]);
+#endif
+	out.MinEdge.set(minSum[0], minSum[1], minSum[2]);
+	out.MaxEdge.set(maxSum[0], maxSum[1], maxSum[2]);
 }
 } // namespace
 

@@ -41,7 +41,7 @@
 #include "engine/core/aabbox3d.h"
 #include "engine/core/matrix4.h"
 #include "engine/core/orvArray.h"
-#include "engine/core/orvPrefetch.h"
+#include "engine/core/orvHints.h"
 #include "engine/core/orvString.h"
 #include "engine/scene/ESceneNodeTypes.h"
 #include "engine/scene/IAttributeExchangingObject.h"
@@ -62,9 +62,6 @@ class alignas(64) ISceneNode : public virtual io::IAttributeExchangingObject
 {
 public:
 	static constexpr u32 CacheLine = 64;
-	//! The animation of a node reads its members up to RelativeScale, which
-	//! lie in the node's first six lines.
-	static constexpr u32 TransformationLines = 6;
 
 	ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1,
 		const core::vector3df& position = core::vector3df(0, 0, 0),
@@ -244,46 +241,30 @@ protected:
 	//! Tells the transformed box cache that the tracked local box changed.
 	void boundingBoxChanged() { TransformedBoxValid = false; }
 
-	//! Declares a member of the node type that its registration and drawing
-	//! read, so that traversals load the member's cache line ahead together
-	//! with the base's (a large scene's nodes do not stay in the caches).
-	template <class T> void traversalsRead(const T& member)
-	{
-		const auto offset = reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(this);
-		if (offset >= 0 && offset / CacheLine <= 0xff)
-			OwnHotLine = static_cast<u8>(offset / CacheLine);
-	}
+	// Loading a node ahead of a traversal (a large scene's nodes do not stay
+	// in the caches, and a traversal would otherwise wait for each node it
+	// visits). Loading ahead never faults.
 
-	// Loading a node ahead of a traversal, in two stages: the first asks for
-	// the lines every traversal reads, the second, issued a few nodes later
-	// when the first line has arrived, for the line the node's type named
-	// with traversalsRead. Loading ahead never faults.
-
-	//! First stage: the node's first two lines (registration and animation
-	//! of a still node read nothing else of the base).
-	static void prefetchHead(const ISceneNode* node)
+	//! The node's first two lines, which hold all a traversal reads of the
+	//! base, and the first line after the base, where node types keep the
+	//! members their own registration reads.
+	static ORV_FORCE_INLINE void prefetchForTraversal(const ISceneNode* node)
 	{
 		const char* bytes = reinterpret_cast<const char*>(node);
 		core::prefetch(bytes);
 		core::prefetch(bytes + CacheLine);
+		core::prefetch(bytes + sizeof(ISceneNode) / CacheLine * CacheLine);
 	}
-	//! The lines holding the absolute and relative transformations, which
-	//! animation recomputes and drawing reads.
-	static void prefetchTransformations(const ISceneNode* node)
+	//! The same and the absolute transformation, for drawing the node.
+	static ORV_FORCE_INLINE void prefetchForDrawing(const ISceneNode* node)
 	{
-		const char* bytes = reinterpret_cast<const char*>(node);
-		for (u32 line = 2; line < TransformationLines; ++line)
-			core::prefetch(bytes + line * CacheLine);
+		prefetchForTraversal(node);
+		const char* matrix = reinterpret_cast<const char*>(&node->AbsoluteTransformation);
+		core::prefetch(matrix);
+		core::prefetch(matrix + sizeof(core::matrix4) - 1);
 	}
-	//! Second stage: the line of the node type's own members, if it named one.
-	static void prefetchOwnLine(const ISceneNode* node)
-	{
-		if (node->OwnHotLine)
-			core::prefetch(reinterpret_cast<const char*>(node) + node->OwnHotLine * CacheLine);
-	}
-	//! How many nodes ahead of its visit a traversal issues the first stage;
-	//! the second follows at half the distance.
-	static constexpr u32 PrefetchDistance = 8;
+	//! How many nodes ahead of its visit a traversal loads a node.
+	static constexpr u32 PrefetchDistance = 4;
 
 	// The members a still frame reads come first: what the animation of a
 	// leaf reads lies in the first 64 bytes, what registration reads in the
@@ -305,8 +286,6 @@ private:
 	mutable bool TransformedBoxValid = false;
 	//! See trackBoundingBox.
 	bool BoxTracked = false;
-	//! See registrationReads; 0 when the type declared no member.
-	u8 OwnHotLine = 0;
 	u32 AutomaticCulling = EAC_BOX;
 	core::array<ISceneNode*> Children;
 	core::array<ISceneNodeAnimator*> Animators;
@@ -353,20 +332,11 @@ private:
 	void absoluteTransformationRewritten();
 	//! The cached transformed box, brought up to date first.
 	const core::aabbox3df& refreshTransformedBox() const;
-	//! Both stages of loading ahead for the child PrefetchDistance, and
-	//! half that, places after index.
-	void prefetchChildren(u32 index, bool transformations) const
+	//! Loads the child PrefetchDistance places after index, if any.
+	ORV_FORCE_INLINE void prefetchChildAhead(u32 index) const
 	{
-		const u32 far = index + PrefetchDistance;
-		const u32 near = index + PrefetchDistance / 2;
-		if (far < Children.size())
-			prefetchHead(Children[far]);
-		if (near < Children.size())
-		{
-			prefetchOwnLine(Children[near]);
-			if (transformations)
-				prefetchTransformations(Children[near]);
-		}
+		if (index + PrefetchDistance < Children.size())
+			prefetchForTraversal(Children[index + PrefetchDistance]);
 	}
 	//! Index of child in Children, or -1.
 	s32 findChild(const ISceneNode* child) const;
