@@ -203,6 +203,11 @@ const core::aabbox3df& ISceneNode::refreshTransformedBox() const
 
 core::matrix4 ISceneNode::getRelativeTransformation() const
 {
+	return stockRelativeTransformation();
+}
+
+const core::matrix4& ISceneNode::stockRelativeTransformation() const
+{
 	if (RelativeDirty)
 	{
 		RelativeTransformation.makeIdentity();
@@ -460,7 +465,13 @@ void ISceneNode::updateAbsoluteTransformation()
 	// more than it saves in a scene of transformed nodes.
 	if (!TransformStale)
 		return;
-	if (Parent)
+	// Node types that declared the stock animation keep the stock relative
+	// transformation too: no virtual call and no copy of the matrix. Only the
+	// answer the animation pass looked up is used; this may run in a
+	// constructor, where the dynamic type is not yet the node's.
+	if (Parent && StockAnimation == EAS_STOCK)
+		AbsoluteTransformation.setbyproduct_nocheck(Parent->AbsoluteTransformation, stockRelativeTransformation());
+	else if (Parent)
 		AbsoluteTransformation.setbyproduct_nocheck(Parent->AbsoluteTransformation, getRelativeTransformation());
 	else
 		AbsoluteTransformation = getRelativeTransformation();

@@ -226,6 +226,8 @@ protected:
 			"a node type with its own animateTree cannot be skipped");
 		static_assert(std::is_same_v<decltype(&Self::updateAbsoluteTransformation), void (ISceneNode::*)()>,
 			"a node type with its own updateAbsoluteTransformation cannot be skipped");
+		static_assert(std::is_same_v<decltype(&Self::getRelativeTransformation), core::matrix4 (ISceneNode::*)() const>,
+			"the stock update reads the relative transformation of a node type that keeps the stock one");
 		StockAnimationType = &typeid(Self);
 		StockAnimation = EAS_UNKNOWN;
 	}
@@ -338,6 +340,9 @@ private:
 		if (index + PrefetchDistance < Children.size())
 			prefetchForTraversal(Children[index + PrefetchDistance]);
 	}
+	//! The stock relative transformation, by reference: the cache brought
+	//! up to date.
+	const core::matrix4& stockRelativeTransformation() const;
 	//! Index of child in Children, or -1.
 	s32 findChild(const ISceneNode* child) const;
 	s32 findAnimator(const ISceneNodeAnimator* animator) const;
