@@ -69,8 +69,6 @@ bool CMeshSceneNode::lookUpBufferTransparency(u32 i, const video::SMaterial& mat
 		PassesCount = NoPasses;
 		PassCacheManager = manager;
 	}
-	if (i < PassCacheSize && material.MaterialType >= 0 && PassCache[i].MaterialType == material.MaterialType)
-		return PassCache[i].Transparent;
 	bool known = false;
 	const bool transparent = isTransparent(material, known);
 	// Only answers from an existing renderer are kept: a renderer added

@@ -90,8 +90,8 @@ public:
 	//! while the local box is tracked and the transformation unchanged.
 	const core::aabbox3df& transformedBox() const
 	{
-		if (BoxTracked && TransformedBoxValid)
-			return TransformedBox;
+		if (const core::aabbox3df* box = currentTransformedBox())
+			return *box;
 		return refreshTransformedBox();
 	}
 	//! The cached transformed box when it is current without further
