@@ -9,15 +9,26 @@
 
 namespace orv::scene
 {
+namespace
+{
+//! The camera (the manager's active one when none is given) and the driver
+//! a projection needs; false when either is missing.
+bool projectionParts(ISceneManager* manager, ICameraSceneNode*& camera, video::IVideoDriver*& driver)
+{
+	if (!manager)
+		return false;
+	if (!camera)
+		camera = manager->getActiveCamera();
+	driver = manager->getVideoDriver();
+	return camera && driver;
+}
+} // namespace
+
 core::line3df rayFromScreen(ISceneManager* manager, s32 x, s32 y, ICameraSceneNode* camera)
 {
 	core::line3df ray(0, 0, 0, 0, 0, 0);
-	if (!manager)
-		return ray;
-	if (!camera)
-		camera = manager->getActiveCamera();
-	video::IVideoDriver* driver = manager->getVideoDriver();
-	if (!camera || !driver)
+	video::IVideoDriver* driver = nullptr;
+	if (!projectionParts(manager, camera, driver))
 		return ray;
 	const SViewFrustum* frustum = camera->getViewFrustum();
 	const core::vector3df farLeftUp = frustum->getFarLeftUp();
@@ -39,12 +50,8 @@ core::position2di screenFromPosition(ISceneManager* manager, const core::vector3
 	ICameraSceneNode* camera)
 {
 	const core::position2di none(-1000, -1000);
-	if (!manager)
-		return none;
-	if (!camera)
-		camera = manager->getActiveCamera();
-	video::IVideoDriver* driver = manager->getVideoDriver();
-	if (!camera || !driver)
+	video::IVideoDriver* driver = nullptr;
+	if (!projectionParts(manager, camera, driver))
 		return none;
 	const core::recti& viewport = driver->getViewPort();
 	const s32 hw = viewport.getWidth() / 2;
