@@ -4,6 +4,7 @@
 
 #include "content/CKelvCameraSceneNode.h"
 #include "content/CKelvMeshSceneNode.h"
+#include "content/CKelvPathSceneNode.h"
 #include "content/CKelvRecordSceneNode.h"
 #include "document/CKelvDeserializer.h"
 #include "document/KelvMeshRecords.h"
@@ -142,7 +143,7 @@ scene::ISceneNode* CKelvNodeTreeReader::createNode(const SKelvNodeHeader& h, sce
 		node = recordNode = new CKelvBillboardRecordNode(h.Type, 1, parent, Manager, h.Id, h.Position);
 		break;
 	case EKNODE_PATH:
-		node = recordNode = new CKelvPathRecordNode(h.Type, 0, parent, Manager, h.Id, h.Position);
+		node = recordNode = new CKelvPathSceneNode(parent, Manager, h.Id, h.Position);
 		break;
 	case EKNODE_PARTICLE_SYSTEM:
 		node = recordNode = new CKelvParticleSystemRecordNode(h.Type, 1, parent, Manager, h.Id, h.Position);

@@ -69,7 +69,6 @@ private:
 
 using CKelvLightRecordNode = CKelvRecordSceneNode<SKelvLightRecord, readKelvLightRecord>;
 using CKelvBillboardRecordNode = CKelvRecordSceneNode<SKelvBillboardRecord, readKelvBillboardRecord>;
-using CKelvPathRecordNode = CKelvRecordSceneNode<SKelvPathRecord, readKelvPathRecord>;
 using CKelvParticleSystemRecordNode =
 	CKelvRecordSceneNode<SKelvParticleSystemRecord, readKelvParticleSystemRecord>;
 using CKelvSoundRecordNode = CKelvRecordSceneNode<SKelvSoundRecord, readKelvSoundRecord>;
