@@ -7,6 +7,7 @@
 
 #include "engine/core/ILogger.h"
 #include "engine/device/CGLContextSDL.h"
+#include "engine/device/orvGLFormatChoice.h"
 #include "engine/device/COSOperator.h"
 #include "engine/device/ITimer.h"
 #include "engine/device/SDLKeyCodes.h"
@@ -203,36 +204,41 @@ bool CDeviceSDL::createGLWindow(u32 flags, s32 x, s32 y)
 	video::SGLRequest request;
 	request.ColorBits = CreationParams.ColorBits;
 	request.AlphaChannel = CreationParams.AlphaChannel;
-	request.DepthBits = CreationParams.DepthBits;
 	request.Stencil = CreationParams.StencilBuffer;
 
-	auto attempt = [&](s32 depth, s32 samples) {
-		request.DepthBits = depth;
-		request.Samples = samples;
-		video::CGLContextSDL::applyRequest(request);
-		Window = SDL_CreateWindow("", x, y, CreationParams.WindowWidth, CreationParams.WindowHeight, flags);
+	const s32 width = CreationParams.WindowWidth;
+	const s32 height = CreationParams.WindowHeight;
+	auto attempt = [&](const video::SGLRequest& r) {
+		video::CGLContextSDL::applyRequest(r);
+		Window = SDL_CreateWindow("", x, y, width, height, flags);
 		return Window != nullptr;
 	};
-	// With anti-aliasing: 4 samples, then 2, then none.
-	auto withSamples = [&](s32 depth) {
-		if (CreationParams.AntiAlias && (attempt(depth, 4) || attempt(depth, 2)))
-			return true;
-		return attempt(depth, 0);
-	};
 
-	const s32 depth = CreationParams.DepthBits;
-	bool created = withSamples(depth);
-	if (!created && request.Stencil)
+	bool created = false;
+	if (CreationParams.AntiAlias)
 	{
-		os::Printer::log("Cannot create a GL device with stencil buffer, disabling stencil shadows.", ELL_WARNING);
-		request.Stencil = false;
-		CreationParams.StencilBuffer = false;
-		created = withSamples(depth);
+		// A hidden probe window first finds a plain format; only then are the
+		// multisampled ones asked for, on the real window.
+		auto probe = [&](const video::SGLRequest& r) {
+			video::CGLContextSDL::applyRequest(r);
+			SDL_Window* temporary = SDL_CreateWindow("", x, y, width, height, flags | SDL_WINDOW_HIDDEN);
+			if (!temporary)
+				return false;
+			SDL_DestroyWindow(temporary);
+			return true;
+		};
+		if (!video::chooseBaseGLFormat(request, probe))
+		{
+			CreationParams.StencilBuffer = request.Stencil;
+			os::Printer::log("Cannot create a GL device context", "No suitable format for temporary window.",
+				ELL_ERROR);
+			return false;
+		}
+		created = video::chooseMultisampledGLFormat(request, CreationParams.DepthBits, attempt);
 	}
 	if (!created)
-		created = attempt(24, 0);
-	if (!created && CreationParams.ColorBits != 16)
-		created = attempt(16, 0);
+		created = video::chooseBaseGLFormat(request, attempt);
+	CreationParams.StencilBuffer = request.Stencil;
 	if (!created)
 	{
 		os::Printer::log("Cannot create a GL device context", "No suitable format.", ELL_ERROR);

@@ -341,9 +341,10 @@ void COpenGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::OnSetMaterial(const SMate
 	{
 		combineRGB(GL_MODULATE, GL_PRIMARY_COLOR, GL_TEXTURE);
 		replaceAlpha(GL_PRIMARY_COLOR);
-		// Colours are not premultiplied, so the source is weighted by its
-		// alpha: a vertex alpha of 0 leaves the background untouched.
-		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+		// The source colour counts in full and its alpha only weighs what
+		// is behind: documents fade with black vertices (alpha 0 draws
+		// nothing) and brighten with white ones (alpha 0 adds).
+		glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 		glEnable(GL_BLEND);
 	}
 }

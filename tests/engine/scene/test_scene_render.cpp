@@ -316,8 +316,10 @@ TEST_F(SceneRenderTest, NodesBehindTheCameraAreCulled)
 // below the far one.
 TEST_F(SceneRenderTest, TransparentNodesBlendOverSolidOnesBackToFront)
 {
-	const video::SColor nearColor(128, 255, 255, 255);
-	const video::SColor farColor(128, 255, 0, 0);
+	// Vertex-alpha transparency takes its colours as already weighted by
+	// their alpha: half white and half red at alpha one half.
+	const video::SColor nearColor(128, 128, 128, 128);
+	const video::SColor farColor(128, 128, 0, 0);
 	const video::SColor solidColor(255, 20, 40, 220);
 	addQuad(nearColor, {0, 0, 8}, 4.0f);
 	addQuad(farColor, {0, 0, 10}, 5.0f);
@@ -325,13 +327,13 @@ TEST_F(SceneRenderTest, TransparentNodesBlendOverSolidOnesBackToFront)
 
 	video::IImage* frame = renderFrame();
 	ASSERT_NE(frame, nullptr);
-	const RGB overSolid = blend(rgb(farColor), rgb(solidColor), farColor.getAlpha());
-	const RGB expected = blend(rgb(nearColor), overSolid, nearColor.getAlpha());
+	const RGB overSolid = premultipliedOver(rgb(farColor), rgb(solidColor), farColor.getAlpha());
+	const RGB expected = premultipliedOver(rgb(nearColor), overSolid, nearColor.getAlpha());
 	EXPECT_TRUE(colorNear(frame->getPixel(Size / 2, Size / 2), expected));
 	// Outside the solid cube but inside both layers: the layers over the
 	// background.
-	const RGB overBackground =
-		blend(rgb(nearColor), blend(rgb(farColor), rgb(Background), farColor.getAlpha()), nearColor.getAlpha());
+	const RGB overBackground = premultipliedOver(rgb(nearColor),
+		premultipliedOver(rgb(farColor), rgb(Background), farColor.getAlpha()), nearColor.getAlpha());
 	EXPECT_TRUE(colorNear(probe(frame, {3.5f, 3.5f, 10}), overBackground));
 	EXPECT_EQ(statistic("drawn"), 1);
 	frame->drop();
@@ -355,7 +357,7 @@ TEST_F(SceneRenderTest, ComposedSceneMatchesItsGolden)
 	parent->setPosition({0, -4, 12});
 	parent->setRotation({0, 0, 180});
 	addCube(video::SColor(255, 230, 220, 20), {-4, 0, 0}, parent, 1.0f);
-	addQuad(video::SColor(128, 255, 255, 255), {0, 0, 10}, 2.5f);
+	addQuad(video::SColor(128, 128, 128, 128), {0, 0, 10}, 2.5f);
 	addCube(video::SColor(255, 20, 40, 220), {0, 0, 16}, nullptr, 2.0f);
 	addCube(video::SColor(255, 30, 220, 30), {0, 0, -12});
 

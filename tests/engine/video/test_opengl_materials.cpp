@@ -69,8 +69,15 @@ const MaterialCase Cases[] = {
 		[](RGB t0, RGB, RGB, RGB) { return t0; }, 0, false, 160},
 	{"trans_alphach_ref_drop", video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, video::SColor(0xFFFFFFFF), 0,
 		[](RGB, RGB, RGB, RGB b) { return b; }, 0, false, 100},
+	// Vertex alpha weighs the background only: the source colour is taken as
+	// it stands, so a transparent black vertex draws nothing and a transparent
+	// white one adds the texture.
 	{"trans_vertex_alpha", video::EMT_TRANSPARENT_VERTEX_ALPHA, video::SColor(64, 255, 255, 255), 0,
-		[](RGB t0, RGB, RGB, RGB b) { return blend(t0, b, 64); }},
+		[](RGB t0, RGB, RGB, RGB b) { return premultipliedOver(t0, b, 64); }},
+	{"trans_vertex_alpha_clear_black", video::EMT_TRANSPARENT_VERTEX_ALPHA, video::SColor(0, 0, 0, 0), 0,
+		[](RGB, RGB, RGB, RGB b) { return b; }},
+	{"trans_vertex_alpha_clear_white", video::EMT_TRANSPARENT_VERTEX_ALPHA, video::SColor(0, 255, 255, 255), 0,
+		[](RGB t0, RGB, RGB, RGB b) { return add(t0, b); }},
 	{"trans_reflection_2layer", video::EMT_TRANSPARENT_REFLECTION_2_LAYER, video::SColor(0xFFFFFFFF), 0,
 		[](RGB t0, RGB, RGB, RGB b) { return blend(modulate(t0, rgb(Green)), b, 128); }, 2, true},
 	{"onetexture_blend_add", video::EMT_ONETEXTURE_BLEND, video::SColor(0xFFFFFFFF),

@@ -92,6 +92,13 @@ inline RGB blend(RGB src, RGB dst, f64 alpha)
 	const f64 a = alpha / 255.0;
 	return {src.r * a + dst.r * (1 - a), src.g * a + dst.g * (1 - a), src.b * a + dst.b * (1 - a)};
 }
+//! src + dst × (1 − alpha), alpha from 0 to 255: blending of colours that
+//! already carry their alpha (one / one-minus-source-alpha).
+inline RGB premultipliedOver(RGB src, RGB dst, f64 alpha)
+{
+	const f64 a = alpha / 255.0;
+	return {clamp255(src.r + dst.r * (1 - a)), clamp255(src.g + dst.g * (1 - a)), clamp255(src.b + dst.b * (1 - a))};
+}
 //! src + dst × (1 − src): the additive transparency.
 inline RGB addTransparent(RGB src, RGB dst)
 {
