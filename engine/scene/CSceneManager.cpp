@@ -337,7 +337,7 @@ bool CSceneManager::registerForPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS p
 	// Most nodes of a large scene are meshes outside the view, tested
 	// against the current box of a node that did not move: that case needs
 	// no call and comes first.
-	if (node && CullFrustum && !RegisteringCameraFirst && (pass == ESNRP_AUTOMATIC || pass == ESNRP_SOLID) &&
+	if (node && CullFrustum && (pass == ESNRP_AUTOMATIC || pass == ESNRP_SOLID) &&
 		node->getAutomaticCulling() == EAC_BOX)
 	{
 		const core::aabbox3df* box = node->currentTransformedBox();
@@ -354,8 +354,6 @@ bool CSceneManager::registerForPass(ISceneNode* node, E_SCENE_NODE_RENDER_PASS p
 bool CSceneManager::registerChecked(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass)
 {
 	if (!node)
-		return false;
-	if (RegisteringCameraFirst && (pass != ESNRP_CAMERA || node != RegisteringCameraFirst))
 		return false;
 
 	++CallCount;
@@ -485,16 +483,20 @@ void CSceneManager::drawScene(ISceneDrawHook* hook, const core::matrix4* project
 
 	animateTree(now);
 
+	// The active camera registers first: it computes its view, and its
+	// visible children register with it, so that what a camera carries is
+	// drawn even when the camera hangs outside the root's tree. When the
+	// tree traversal reaches the camera again, the camera itself is refused
+	// and its children register a second time. The camera position is
+	// stored only after the camera registered, so children registering with
+	// it are measured from (0, 0, 0).
 	CamWorldPos.set(0.0f, 0.0f, 0.0f);
+	CullFrustum = ActiveCamera ? ActiveCamera->getViewFrustum() : nullptr;
 	if (ActiveCamera)
 	{
-		RegisteringCameraFirst = ActiveCamera;
 		ActiveCamera->registerForRendering();
-		RegisteringCameraFirst = nullptr;
 		CamWorldPos = ActiveCamera->getAbsolutePosition();
 	}
-
-	CullFrustum = ActiveCamera ? ActiveCamera->getViewFrustum() : nullptr;
 	registerForRendering();
 	CullFrustum = nullptr;
 

@@ -176,10 +176,6 @@ private:
 	//! (and whenever the active camera changes).
 	const SViewFrustum* CullFrustum = nullptr;
 	core::vector3df CamWorldPos = core::vector3df(0.0f, 0.0f, 0.0f);
-	//! Set while the active camera registers ahead of the tree: only its
-	//! camera pass is taken then, so that its children are not registered
-	//! twice in one frame.
-	ISceneNode* RegisteringCameraFirst = nullptr;
 	video::SColor ShadowColor = video::SColor(150, 0, 0, 0);
 	video::SColorf AmbientLight = video::SColorf(0.0f, 0.0f, 0.0f, 0.0f);
 	video::SColor BackgroundColor = video::SColor(128, 65, 65, 65);

@@ -145,6 +145,33 @@ TEST_F(SceneManagerTest, StatisticsCountCallsRefusalsAndSolidNodes)
 	EXPECT_EQ(projections, 2); // the frame reset and the camera
 }
 
+// What the active camera carries registers with the camera ahead of the
+// tree, and again when the tree reaches the camera: drawn twice then, once
+// when the camera hangs outside the tree.
+TEST_F(SceneManagerTest, ChildrenOfTheActiveCameraRegisterWithItFirst)
+{
+	ICameraSceneNode* camera = Manager->addCameraSceneNode(nullptr, {0, 0, 0}, {0, 0, 1});
+	addNode("gun", ESNRP_SOLID, camera)->setPosition({0, 0, 10});
+	addNode("glass", ESNRP_TRANSPARENT, camera)->setPosition({0, 0, 5});
+	Manager->drawScene();
+	// calls: camera, gun, glass; camera again (refused), gun, glass.
+	EXPECT_EQ(parameter("calls"), 6);
+	EXPECT_EQ(parameter("culled"), 1);
+	EXPECT_EQ(parameter("drawn"), 2);
+	EXPECT_EQ(Trace, (std::vector<std::string>{"gun@4", "gun@4", "glass@6", "glass@6"}));
+
+	// Taken out of the tree, the camera still brings its children along.
+	camera->grab();
+	camera->remove();
+	Trace.clear();
+	Manager->drawScene();
+	EXPECT_EQ(parameter("calls"), 3);
+	EXPECT_EQ(parameter("culled"), 0);
+	EXPECT_EQ(parameter("drawn"), 1);
+	EXPECT_EQ(Trace, (std::vector<std::string>{"gun@4", "glass@6"}));
+	camera->drop();
+}
+
 TEST_F(SceneManagerTest, AutomaticPassChoosesByMaterialRenderer)
 {
 	const s32 transparentType = Driver->addTransparentRenderer();
