@@ -86,14 +86,10 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 	updateWindowTitle(false);
 	createScriptEngine();
 
-	if (Document && Document->getStartScene())
+	if (Document->getStartScene())
 	{
 		ClearColor = Document->getStartScene()->getBackgroundColor().color;
 		activateScene(Document->getStartScene());
-	}
-	else
-	{
-		setActiveSceneManager(Device->getSceneManager());
 	}
 	applyScriptFile();
 	collectStartupScripts(report.get());
@@ -291,14 +287,15 @@ io::IReadFile* CPlayer::openEmbeddedDocument()
 
 void CPlayer::loadDocument(kelv::CKelvWarningAndErrorReceiver* report)
 {
+	// The document exists even when nothing is attached to the player: it
+	// then has no scenes, and a "-script:" file becomes its script.
+	Document = new kelv::CKelvDocument(Device, SoundEngine);
 	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(openEmbeddedDocument());
 	if (!file)
 		return;
-	Document = new kelv::CKelvDocument(Device, SoundEngine);
 	Document->setLoadReportReceiver(report);
 	DocumentLoadResult = Document->load(file.get());
 	Document->setLoadReportReceiver(nullptr);
-	DocumentScript = Document->getScript();
 	DocumentTitle = Document->getSettings().Title;
 	ShowFrameRate = (Document->getSettings().Flags & 1) != 0;
 
@@ -461,7 +458,12 @@ void CPlayer::applyScriptFile()
 		text.append(buffer, n);
 	std::fclose(f);
 	if (!text.empty())
-		DocumentScript = text;
+		Document->setScript(text);
+}
+
+core::stringc CPlayer::getDocumentScript() const
+{
+	return Document ? Document->getScript() : core::stringc();
 }
 
 void CPlayer::runStartupScripts()
@@ -480,8 +482,8 @@ void CPlayer::runStartupScripts()
 void CPlayer::collectStartupScripts(const kelv::CKelvWarningAndErrorReceiver* report)
 {
 	StartupScripts.clear();
-	if (!DocumentScript.empty())
-		StartupScripts.emplace_back("", DocumentScript);
+	if (!Document->getScript().empty())
+		StartupScripts.emplace_back("", Document->getScript());
 	for (u32 i = 0; i < report->getEntryCount(); ++i)
 	{
 		const kelv::SKelvLoadReportEntry* e = report->getEntry(static_cast<s32>(i));

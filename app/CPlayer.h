@@ -119,8 +119,9 @@ public:
 	//! through the scene's active camera (a camera at the scene's default
 	//! position is made when it has none).
 	void activateScene(kelv::CKelvScene* scene);
-	//! The document's script (replaced by a "-script:" file).
-	const core::stringc& getDocumentScript() const { return DocumentScript; }
+	//! The document's script (replaced by a "-script:" file); empty without
+	//! a device.
+	core::stringc getDocumentScript() const;
 	//! The scripts that run at start-up, in order: source name and text.
 	const std::vector<std::pair<core::stringc, core::stringc>>& getStartupScripts() const { return StartupScripts; }
 
@@ -213,7 +214,6 @@ private:
 	core::stringc ScriptHandlers[ESH_COUNT];
 	bool InsideFrameCallbacks = false;
 	CFrameCapture Capture;
-	core::stringc DocumentScript;
 	std::vector<std::pair<core::stringc, core::stringc>> StartupScripts;
 };
 

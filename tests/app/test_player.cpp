@@ -160,6 +160,8 @@ TEST(Player, ScriptFileReplacesTheDocumentScriptUnlessEmptyOrMissing)
 	{
 		CPlayer player(s, exe);
 		EXPECT_EQ(player.getDocumentScript(), std::string("x\r\ny\0z", 6)) << "read raw, no text translation";
+		// The file's text is the document's script for everything that reads it later.
+		EXPECT_EQ(player.getDocument()->getScript(), player.getDocumentScript());
 		ASSERT_EQ(player.getStartupScripts().size(), 3u) << "the document script runs before the embedded ones";
 		EXPECT_EQ(player.getStartupScripts()[0].second, player.getDocumentScript());
 	}
@@ -176,6 +178,37 @@ TEST(Player, ScriptFileReplacesTheDocumentScriptUnlessEmptyOrMissing)
 	s.scriptPath = script;
 	CPlayer bare(s, "");
 	EXPECT_EQ(bare.getStartupScripts().size(), 1u);
+}
+
+// A player without a document still has an empty document once its device
+// exists: no scenes, no active scene, and the script functions answer as
+// they do for a scene name that is not there.
+TEST(Player, WithoutADocumentTheDocumentIsEmptyAndThereIsNoActiveScene)
+{
+	if (!haveDisplay())
+		GTEST_SKIP() << "without a trailer the player opens a window";
+	const std::string script = tempPath("bare.js");
+	const std::string text = "vntSwitchToScene('nope'); print(vntGetActiveCamera() == null ? 'no camera' : 'camera');";
+	writeFile(script, std::vector<u8>(text.begin(), text.end()));
+	SStartupSwitches s;
+	s.debug = true;
+	s.scriptPath = script;
+	CPlayer bare(s, "");
+	ASSERT_NE(bare.getDevice(), nullptr);
+	ASSERT_NE(bare.getDocument(), nullptr);
+	EXPECT_EQ(bare.getDocument()->getSceneCount(), 0u);
+	EXPECT_EQ(bare.getDocument()->getScript(), text.c_str());
+	EXPECT_EQ(bare.getActiveSceneManager(), nullptr);
+	const core::array<core::stringc> lines = bare.getConsoleLines();
+	bool missingScene = false;
+	bool noCamera = false;
+	for (u32 i = 0; i < lines.size(); ++i)
+	{
+		missingScene |= lines[i] == "The scene does not exist: nope";
+		noCamera |= lines[i] == "no camera";
+	}
+	EXPECT_TRUE(missingScene);
+	EXPECT_TRUE(noCamera);
 }
 
 namespace
