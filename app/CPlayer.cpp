@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/PlayerCursorRule.h"
 #include "app/PlayerScriptFunctions.h"
 
 #include "content/CKelvDocument.h"
@@ -317,10 +318,12 @@ void CPlayer::activateScene(kelv::CKelvScene* scene)
 	if (isSceneInitialized(scene))
 	{
 		// The scene keeps the camera it had when it was left.
-		updateCursorForCamera(manager->getActiveCamera(), false);
+		updateCursorForCamera(manager->getActiveCamera(), true);
 		return;
 	}
 
+	SInitializedSceneData data;
+	data.Scene = scene;
 	scene::ICameraSceneNode* camera = scene->findActiveCamera();
 	if (!camera)
 	{
@@ -338,8 +341,10 @@ void CPlayer::activateScene(kelv::CKelvScene* scene)
 				camera->setTarget(scene3D->getDefaultCameraTarget());
 			}
 			manager->setActiveCamera(camera);
+			data.MadeCamera = Ref<scene::ICameraSceneNode>::share(camera);
 		}
-		updateCursorForCamera(camera, true);
+		if (Device && Device->getCursorControl())
+			Device->getCursorControl()->setVisible(false);
 	}
 	else
 	{
@@ -347,22 +352,27 @@ void CPlayer::activateScene(kelv::CKelvScene* scene)
 		camera->setInputReceiverEnabled(true);
 		manager->setActiveCamera(camera);
 	}
-	InitializedScenes.push_back(scene);
+	InitializedScenes.push_back(std::move(data));
 }
 
 bool CPlayer::isSceneInitialized(const kelv::CKelvScene* scene) const
 {
-	return std::find(InitializedScenes.begin(), InitializedScenes.end(), scene) != InitializedScenes.end();
+	return std::any_of(InitializedScenes.begin(), InitializedScenes.end(),
+	                   [scene](const SInitializedSceneData& d) { return d.Scene == scene; });
 }
 
-void CPlayer::updateCursorForCamera(scene::ICameraSceneNode* camera, bool defaultCamera)
+void CPlayer::updateCursorForCamera(scene::ICameraSceneNode* camera, bool returning)
 {
-	// The default camera is steered with the mouse, so the cursor hides. The
-	// camera behaviours that look around with the mouse hide it as well once
-	// they exist; every other camera shows it.
-	(void)camera;
-	if (Device && Device->getCursorControl())
-		Device->getCursorControl()->setVisible(!defaultCamera);
+	if (!Device || !Device->getCursorControl())
+		return;
+	bool hide = cameraHidesCursor(camera, returning);
+	if (returning && camera)
+	{
+		// The camera made for a scene without one is steered with the mouse.
+		for (const SInitializedSceneData& data : InitializedScenes)
+			hide |= data.MadeCamera.get() == camera;
+	}
+	Device->getCursorControl()->setVisible(!hide);
 }
 
 kelv::CKelvScene* CPlayer::findScene(const c8* name)
@@ -396,7 +406,8 @@ void CPlayer::reloadScene(const c8* name)
 	const bool wasActive = scene->getSceneManager() && scene->getSceneManager() == ActiveSceneManager;
 	if (Document->reloadScene(file.get(), scene) != 0)
 		return;
-	InitializedScenes.erase(std::remove(InitializedScenes.begin(), InitializedScenes.end(), scene),
+	InitializedScenes.erase(std::remove_if(InitializedScenes.begin(), InitializedScenes.end(),
+	                                       [scene](const SInitializedSceneData& d) { return d.Scene == scene; }),
 	                        InitializedScenes.end());
 	if (scene->getSceneManager())
 		scene->getSceneManager()->getParameters()->setAttribute("ORV_Reloaded", true);

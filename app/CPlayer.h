@@ -175,7 +175,9 @@ private:
 	void runStartupScripts();
 	kelv::CKelvScene* findScene(const c8* name);
 	//! Shows or hides the cursor for the scene's camera.
-	void updateCursorForCamera(scene::ICameraSceneNode* camera, bool defaultCamera);
+	//! Shows or hides the cursor for the camera that has just become active;
+	//! `returning` when its scene was active before.
+	void updateCursorForCamera(scene::ICameraSceneNode* camera, bool returning);
 	void applyPendingCamera();
 	void updateSoundListener();
 
@@ -208,8 +210,15 @@ private:
 	kelv::COrvEditServices* EditServices = nullptr;
 	script::IScriptEngine* ScriptEngine = nullptr;
 	kelv::CKelvDocument* Document = nullptr;
-	//! Scenes activated at least once (not owned; the document owns them).
-	std::vector<const kelv::CKelvScene*> InitializedScenes;
+	//! A scene activated at least once (not owned; the document owns it).
+	struct SInitializedSceneData
+	{
+		const kelv::CKelvScene* Scene = nullptr;
+		//! The camera the player made for a scene that has none; it is
+		//! steered with the mouse, so it keeps the cursor hidden.
+		Ref<scene::ICameraSceneNode> MadeCamera;
+	};
+	std::vector<SInitializedSceneData> InitializedScenes;
 	scene::ICameraSceneNode* PendingCamera = nullptr;
 	core::stringc ScriptHandlers[ESH_COUNT];
 	bool InsideFrameCallbacks = false;

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "PlayerTestDocuments.h"
 #include "app/CPlayer.h"
+#include "app/PlayerCursorRule.h"
 #include "content/CKelvDocument.h"
 #include "content/CKelvScene.h"
+#include "engine/device/ICursorControl.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ESceneNodeTypes.h"
 #include "scripting/IScriptEngine.h"
 
@@ -27,10 +31,11 @@ namespace
 //! document with the given script.
 struct PlayerFixture
 {
-	explicit PlayerFixture(const std::string& script, const std::string& name)
+	//! `driverType` 5 opens a window (with a cursor to show or hide).
+	explicit PlayerFixture(const std::string& script, const std::string& name, s8 driverType = 0)
 	{
 		SPlayerTrailer t;
-		t.driverType = 0;
+		t.driverType = driverType;
 		t.width = 640;
 		t.height = 480;
 		path = std::string(ORV_TEST_BINARY_DIR) + "/scenes_" + name;
@@ -134,6 +139,88 @@ TEST(PlayerScenes, ScenesAreSetUpOnceAndKeepTheirCameras)
 	}
 	p.switchToScene(nullptr);
 	EXPECT_EQ(p.getActiveSceneManager(), b);
+}
+
+namespace
+{
+//! A camera behaviour as the cursor rule sees it: a type id and the
+//! "LookOnlyWhenMouseDown" property.
+struct FakeCameraBehaviour : scene::ISceneNodeAnimator
+{
+	FakeCameraBehaviour(s32 type, bool lookOnlyWhenMouseDown) : Type(type), LookOnly(lookOnlyWhenMouseDown) {}
+	void animate(scene::ISceneNode*, u32) override {}
+	scene::ISceneNodeAnimator* clone(scene::ISceneNode*, scene::ISceneManager*) override { return nullptr; }
+	s32 typeId() const override { return Type; }
+	void writeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const override
+	{
+		out->addBool("LookOnlyWhenMouseDown", LookOnly);
+	}
+	s32 Type;
+	bool LookOnly;
+};
+
+void giveBehaviour(scene::ISceneNode* node, s32 type, bool lookOnlyWhenMouseDown)
+{
+	Ref<FakeCameraBehaviour> b = Ref<FakeCameraBehaviour>::adopt(new FakeCameraBehaviour(type, lookOnlyWhenMouseDown));
+	node->addAnimator(b.get());
+}
+} // namespace
+
+TEST(PlayerScenes, CameraBehavioursThatLookWithoutAButtonHideTheCursor)
+{
+	struct Case
+	{
+		const char* name;
+		s32 type;
+		bool lookOnlyWhenMouseDown;
+		bool hidesOnFirstShow;
+		bool hidesOnReturn;
+	};
+	const Case cases[] = {
+		{"no behaviour", -1, false, false, false},
+		{"first person", 104, false, true, true},
+		{"first person, look with button", 104, true, false, false},
+		{"model viewer", 105, false, true, true},
+		{"model viewer, look with button", 105, true, false, false},
+		{"engine first person", 7, false, false, true},
+		{"third person", 114, false, false, false},
+	};
+	PlayerFixture f("", "cursor_rule");
+	scene::ISceneManager* a = f.scene(0)->getSceneManager();
+	for (const Case& c : cases)
+	{
+		scene::ICameraSceneNode* camera = a->addCameraSceneNode(a->getRoot(), {0, 0, 0}, {0, 0, 1});
+		if (c.type >= 0)
+			giveBehaviour(camera, c.type, c.lookOnlyWhenMouseDown);
+		EXPECT_EQ(cameraHidesCursor(camera, false), c.hidesOnFirstShow) << c.name;
+		EXPECT_EQ(cameraHidesCursor(camera, true), c.hidesOnReturn) << c.name;
+	}
+	EXPECT_FALSE(cameraHidesCursor(nullptr, true));
+}
+
+// The cursor follows the camera of the scene on screen, also when a scene is
+// shown again: the camera made for a scene without one hides it, a plain
+// document camera shows it, a first-person behaviour added since hides it.
+TEST(PlayerScenes, ShowingASceneAgainTakesTheCursorRuleFromItsCamera)
+{
+	if (!std::getenv("DISPLAY"))
+		GTEST_SKIP() << "the cursor belongs to a window";
+	PlayerFixture f("", "cursor_window", 5);
+	CPlayer& p = *f.player;
+	ASSERT_NE(p.getDevice(), nullptr);
+	gui::ICursorControl* cursor = p.getDevice()->getCursorControl();
+	ASSERT_NE(cursor, nullptr);
+	EXPECT_TRUE(cursor->isVisible()) << "A's own camera";
+	p.switchToScene("B");
+	EXPECT_FALSE(cursor->isVisible()) << "the camera made for B";
+	p.switchToScene("A");
+	EXPECT_TRUE(cursor->isVisible());
+	p.switchToScene("B");
+	EXPECT_FALSE(cursor->isVisible()) << "B's made camera, shown again";
+
+	giveBehaviour(f.scene(0)->getSceneManager()->getActiveCamera(), 104, false);
+	p.switchToScene("A");
+	EXPECT_FALSE(cursor->isVisible()) << "A's camera now looks around with the mouse";
 }
 
 TEST(PlayerScenes, ReloadingReadsTheSceneAfreshAndReactivatesOnlyTheActiveOne)
