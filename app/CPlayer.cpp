@@ -28,6 +28,7 @@
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/orvVideoDrivers.h"
 #include "scripting/CSpidermonkeyScriptEngine.h"
+#include "scripting/orvScriptEngineInstall.h"
 #include "sound/ISoundEngine.h"
 
 namespace orv::app
@@ -56,6 +57,7 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 	// The engine's own drivers and scene manager serve every device.
 	video::installBuiltInVideoDrivers();
 	scene::installBuiltInSceneManager();
+	script::installScriptEngineFactory();
 
 	readTrailer(executablePath);
 	if ((Trailer.flags & TRAILER_FLAG_DESKTOP_RESOLUTION) && !Switches.windowed)

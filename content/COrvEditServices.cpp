@@ -10,6 +10,17 @@ namespace orv::kelv
 namespace
 {
 COrvEditServices* CurrentServices = nullptr;
+COrvEditServices::ScriptEngineFactory ScriptEngineMaker = nullptr;
+} // namespace
+
+void COrvEditServices::setScriptEngineFactory(ScriptEngineFactory factory)
+{
+	ScriptEngineMaker = factory;
+}
+
+script::IScriptEngine* COrvEditServices::createScriptEngine(bool registerNatives, bool printResults)
+{
+	return ScriptEngineMaker ? ScriptEngineMaker(Device, registerNatives, printResults) : nullptr;
 }
 
 COrvEditServices::COrvEditServices(OrvaneDevice* device, snd::ISoundEngine* soundEngine, io::ISettingsStore* store)

@@ -21,6 +21,11 @@ namespace snd
 class ISoundEngine;
 }
 
+namespace orv::script
+{
+class IScriptEngine;
+}
+
 namespace orv::kelv
 {
 class CKelvDocument;
@@ -49,6 +54,13 @@ public:
 	virtual snd::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	//! No physics simulation is built into the player: always null.
 	virtual IReferenceCounted* createPhysicsSimulation(bool flag) { (void)flag; return nullptr; }
+	//! A new script engine for the device, without sound engine, made by the
+	//! installed script engine factory with the two switches (one reference
+	//! for the caller); null when no factory is installed.
+	virtual script::IScriptEngine* createScriptEngine(bool registerNatives, bool printResults);
+	//! Reserved operations; both answer 0.
+	virtual s32 reservedOperation1() { return 0; }
+	virtual s32 reservedOperation2() { return 0; }
 
 	//! Reads a 32-bit value; false when the key or value is missing.
 	virtual bool readRegistryDword(const c8* keyPath, const c8* valueName, u32& value);
@@ -61,6 +73,12 @@ public:
 	virtual bool writeRegistryString(const c8* keyPath, const c8* valueName, const core::stringc& text);
 
 	io::ISettingsStore* getSettingsStore() const { return Store; }
+
+	//! Makes script engines for createScriptEngine. The content library does
+	//! not link the script engine; the program that does installs it.
+	using ScriptEngineFactory = script::IScriptEngine* (*)(OrvaneDevice* device, bool registerNatives,
+		bool printResults);
+	static void setScriptEngineFactory(ScriptEngineFactory factory);
 
 private:
 	OrvaneDevice* Device;

@@ -489,6 +489,32 @@ TEST_F(KelvDocumentTest, TruncatedDocumentsKeepWhatWasRead)
 	EXPECT_GT(loaded, 10u);
 }
 
+TEST(OrvEditServices, ScriptEnginesComeFromTheInstalledFactoryForTheDevice)
+{
+	Ref<io::ISettingsStore> store = Ref<io::ISettingsStore>::adopt(
+		new io::CFileSettingsStore(::testing::TempDir() + "orv_services_engine_" + std::to_string(::getpid())));
+	Ref<COrvEditServices> services =
+		Ref<COrvEditServices>::adopt(new COrvEditServices(nullptr, nullptr, store.get()));
+	EXPECT_EQ(services->createScriptEngine(true, false), nullptr) << "no factory installed";
+	EXPECT_EQ(services->reservedOperation1(), 0);
+	EXPECT_EQ(services->reservedOperation2(), 0);
+
+	static OrvaneDevice* seenDevice;
+	static bool seenSwitches[2];
+	seenDevice = reinterpret_cast<OrvaneDevice*>(1);
+	COrvEditServices::setScriptEngineFactory([](OrvaneDevice* device, bool a, bool b) -> script::IScriptEngine* {
+		seenDevice = device;
+		seenSwitches[0] = a;
+		seenSwitches[1] = b;
+		return nullptr;
+	});
+	services->createScriptEngine(false, true);
+	COrvEditServices::setScriptEngineFactory(nullptr);
+	EXPECT_EQ(seenDevice, nullptr) << "the services' device";
+	EXPECT_FALSE(seenSwitches[0]);
+	EXPECT_TRUE(seenSwitches[1]);
+}
+
 TEST(OrvEditServices, RegistryOperationsGoToTheSettingsStore)
 {
 	// A fresh folder each run: values left by an earlier run must not count.
