@@ -23,6 +23,7 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDrive
 	setDebugName("CGUIEnvironment");
 	if (FileSystem)
 		FileSystem->grab();
+	loadBuiltInFont();
 }
 
 CGUIEnvironment::~CGUIEnvironment()
@@ -47,17 +48,11 @@ bool CGUIEnvironment::OnEvent(const SEvent&)
 
 IGUIFont* CGUIEnvironment::getBuiltInFont()
 {
-	loadBuiltInFont();
 	return BuiltInFont;
 }
 
 void CGUIEnvironment::loadBuiltInFont()
 {
-	if (BuiltInFontTried)
-		return;
-	BuiltInFontTried = true;
-	if (!Driver)
-		return;
 	std::vector<u8> bmp = createBuiltInFontBMP();
 	io::IReadFile* file =
 		io::createMemoryReadFile(bmp.data(), static_cast<s32>(bmp.size()), BuiltInFontName, false);
@@ -79,7 +74,6 @@ void CGUIEnvironment::loadBuiltInFont()
 
 IGUIFont* CGUIEnvironment::getFont(const core::stringc& filename)
 {
-	loadBuiltInFont();
 	const core::stringc key = core::toLowerAscii(filename);
 	const auto it = std::lower_bound(Fonts.begin(), Fonts.end(), key,
 		[](const SFont& f, const core::stringc& k) { return f.NamedPath < k; });

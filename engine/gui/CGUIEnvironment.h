@@ -65,7 +65,6 @@ private:
 	std::map<core::stringc, IGUISpriteBank*> Banks;
 	std::vector<IGUIElement*> Elements;
 	IGUIFont* BuiltInFont = nullptr;
-	bool BuiltInFontTried = false;
 };
 } // namespace gui
 } // namespace orv

@@ -232,6 +232,8 @@ TEST(GuiEnvironment, WithoutADriverThereIsNoBuiltInFont)
 	CapturingLogger log;
 	io::IFileSystem* fs = io::createFileSystem();
 	gui::IGUIEnvironment* env = gui::createGUIEnvironment(fs, nullptr, nullptr);
+	// Said when the environment is made, not when the font is first asked for.
+	EXPECT_TRUE(log.has("Error: Could not load built-in Font. Did you compile without the BMP loader?"));
 	EXPECT_EQ(env->getBuiltInFont(), nullptr);
 	EXPECT_EQ(env->getFont("#DefaultFont"), nullptr);
 	env->drop();
@@ -244,6 +246,8 @@ TEST(GuiEnvironment, TheNullDeviceHasTheBuiltInFont)
 	ASSERT_TRUE(device);
 	gui::IGUIEnvironment* env = device->getGUIEnvironment();
 	ASSERT_NE(env, nullptr);
+	// Made with the environment: its texture is there before anyone asks.
+	EXPECT_NE(device->getVideoDriver()->findTexture(gui::BuiltInFontName), nullptr);
 	gui::IGUIFont* font = env->getBuiltInFont();
 	ASSERT_NE(font, nullptr);
 	EXPECT_GT(font->getDimension(u"Loading").Width, 20u);
