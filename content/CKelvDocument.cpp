@@ -117,7 +117,9 @@ s32 CKelvDocument::load(io::IReadFile* file, const c8* scriptFolder)
 	if (result != EKLR_SUCCESS)
 		return result;
 
-	// An index past the list (or none at all) starts with the first scene.
+	// An index past the list starts with the first scene; so do a missing
+	// index (still -1) and a negative one, taken as unsigned, so that a
+	// damaged document shows its first scene rather than nothing.
 	if (static_cast<u32>(StartSceneIndex) >= Scenes.size())
 		StartSceneIndex = 0;
 	FileName = file->getFileName();

@@ -213,6 +213,55 @@ struct KelvDocumentTest : ::testing::Test
 };
 } // namespace
 
+namespace
+{
+//! Two empty 3D scenes, "One" and "Two", after an optional start-scene record.
+std::vector<u8> makeTwoScenes(bool withStartIndex, u32 startIndex)
+{
+	CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(EKT_DOCUMENT);
+	if (withStartIndex)
+		tools::writeStartScene(w, startIndex);
+	for (const char* name : {"One", "Two"})
+	{
+		tools::beginScene(w, EKSCENE_3D, name, 0xFF000000);
+		tools::endScene(w);
+	}
+	w.endChunk();
+	w.writeEndChunk();
+	return w.takeData();
+}
+} // namespace
+
+// A start index that is missing, negative or past the list starts with the
+// first scene, so a damaged document still shows something.
+TEST_F(KelvDocumentTest, AStartIndexOutsideTheListStartsWithTheFirstScene)
+{
+	struct Case
+	{
+		const char* name;
+		bool withStartIndex;
+		u32 index;
+		const char* startScene;
+	};
+	const Case cases[] = {
+		{"second", true, 1, "Two"},
+		{"missing", false, 0, "One"},
+		{"negative", true, 0xFFFFFFFFu, "One"},
+		{"past the list", true, 2, "One"},
+	};
+	for (const Case& c : cases)
+	{
+		Ref<CKelvDocument> document = Ref<CKelvDocument>::adopt(new CKelvDocument(nullptr, nullptr));
+		document->setSceneManagerSource(Source);
+		Ref<io::IReadFile> file = test::memoryFile(makeTwoScenes(c.withStartIndex, c.index), "archive");
+		ASSERT_EQ(document->load(file.get()), EKLR_SUCCESS) << c.name;
+		ASSERT_NE(document->getStartScene(), nullptr) << c.name;
+		EXPECT_EQ(document->getStartScene()->getName(), c.startScene) << c.name;
+	}
+}
+
 TEST_F(KelvDocumentTest, ATypicalDocumentReadsIntoScenesWithTheirOwnManagers)
 {
 	ASSERT_EQ(load(makeDocument()), EKLR_SUCCESS);
