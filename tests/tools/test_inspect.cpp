@@ -250,6 +250,45 @@ TEST(Inspect, TextOutput)
 	std::remove(path.c_str());
 }
 
+// An archive that does not come right after the document chunk is not read
+// by the player: inspect lists no embedded files and names the ignored ones
+// apart, with the reason.
+TEST(Inspect, AnArchiveElsewhereIsReportedAsIgnored)
+{
+	CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(CKelvDocumentWriter::TAG_DOCUMENT);
+	w.endChunk();
+	w.writeChunk(99, "", 0);
+	w.beginArchive();
+	w.writeEmbeddedFile(CKelvDocumentWriter::EMBEDDED_SCRIPT, "late.js", "var late = 1;");
+	w.endArchive();
+	w.writeEndChunk();
+	const std::string path = tempPath("inspect_ignored_archive.kelv");
+	writeFile(path, w.takeData());
+
+	const SJsonValue v = inspectJson(path);
+	EXPECT_EQ(v["result"].NumberValue, 0);
+	EXPECT_TRUE(v["archive"].Items.empty()) << "the player loads nothing";
+	const SJsonValue& ignored = v["ignoredArchive"];
+	ASSERT_EQ(ignored.Type, SJsonValue::Object);
+	EXPECT_NE(ignored["reason"].StringValue.find("tag 99, not the archive"), std::string::npos);
+	ASSERT_EQ(ignored["entries"].Items.size(), 1u);
+	EXPECT_EQ(ignored["entries"].Items[0]["name"].StringValue, "late.js");
+
+	tools::SInspectReport report;
+	ASSERT_TRUE(tools::inspectFile(path.c_str(), report));
+	const std::string text = tools::formatInspectText(report);
+	EXPECT_NE(text.find("Embedded files: 0\n"), std::string::npos);
+	EXPECT_NE(text.find("Archive ignored, 1 embedded files not loaded: the chunk after the document chunk is tag 99"),
+		std::string::npos);
+
+	// Where the archive is read, there is nothing ignored.
+	writeFile(path, test::makeTypicalDocument());
+	EXPECT_EQ(inspectJson(path)["ignoredArchive"].Type, SJsonValue::Null);
+	std::remove(path.c_str());
+}
+
 // The command itself: output on stdout, exit status from the load result.
 TEST(Inspect, CommandLine)
 {

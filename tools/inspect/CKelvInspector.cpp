@@ -1,6 +1,9 @@
 #include "tools/inspect/CKelvInspector.h"
 
+#include <algorithm>
+
 #include "content/CKelvDocument.h"
+#include "document/CKelvDeserializer.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
@@ -89,6 +92,36 @@ void inspectRecords(io::IReadFile* document, SInspectReport& report)
 	}
 }
 
+//! The player reads the archive only right after the document chunk; one
+//! anywhere else is listed apart, with the reason it is not loaded.
+void listIgnoredArchive(io::IReadFile* document, SInspectReport& report)
+{
+	const auto archive = std::find_if(report.TopLevel.begin(), report.TopLevel.end(),
+		[](const SInspectChunk& c) { return c.Tag == kelv::EKT_ARCHIVE; });
+	if (archive == report.TopLevel.end())
+		return;
+	const size_t index = static_cast<size_t>(archive - report.TopLevel.begin());
+	if (index == 1)
+		report.IgnoredArchiveReason = "the archive chunk comes right after the document chunk but was not read";
+	else if (index == 0)
+		report.IgnoredArchiveReason = "the archive chunk comes before the document chunk";
+	else
+		report.IgnoredArchiveReason = "the chunk after the document chunk is tag " +
+			std::to_string(report.TopLevel[1].Tag) + ", not the archive (tag " + std::to_string(kelv::EKT_ARCHIVE) +
+			"); the player reads the archive only there";
+
+	document->seek(archive->Offset);
+	Ref<kelv::CKelvDeserializer> in =
+		Ref<kelv::CKelvDeserializer>::adopt(new kelv::CKelvDeserializer(document, nullptr, nullptr));
+	in->readChunkHeader();
+	core::array<kelv::SKelvArchiveEntry> listing;
+	kelv::SKelvReadContext context;
+	context.ArchiveListing = &listing;
+	kelv::readKelvArchive(*in, context);
+	for (u32 i = 0; i < listing.size(); ++i)
+		report.IgnoredArchive.push_back(listing[i]);
+}
+
 void inspectDocument(io::IReadFile* document, SInspectReport& report)
 {
 	listTopLevel(document, report);
@@ -105,6 +138,8 @@ void inspectDocument(io::IReadFile* document, SInspectReport& report)
 	report.ScriptCount = loadReport->getEntryCount();
 	for (u32 i = 0; i < listing.size(); ++i)
 		report.Archive.push_back(listing[i]);
+	if (report.Result == kelv::EKLR_SUCCESS && !context.HasArchive)
+		listIgnoredArchive(document, report);
 	if (report.Result == kelv::EKLR_SUCCESS)
 		inspectRecords(document, report);
 }

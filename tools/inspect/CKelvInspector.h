@@ -56,7 +56,12 @@ struct SInspectReport
 	kelv::SKelvFileHeader Header;
 	s32 Result = kelv::EKLR_NO_FILE;
 	std::vector<SInspectChunk> TopLevel;
+	//! The embedded files the player loads.
 	std::vector<kelv::SKelvArchiveEntry> Archive;
+	//! An archive chunk that is not right after the document chunk: the
+	//! player ignores it. Empty reason when there is none.
+	std::string IgnoredArchiveReason;
+	std::vector<kelv::SKelvArchiveEntry> IgnoredArchive;
 	u32 ScriptCount = 0;
 	bool Truncated = false;
 

@@ -181,6 +181,19 @@ void appendNodeJson(std::string& j, const SInspectNode& n)
 	j += "]}";
 }
 
+std::string jsonArchive(const std::vector<kelv::SKelvArchiveEntry>& entries)
+{
+	std::string j = "[";
+	for (size_t i = 0; i < entries.size(); ++i)
+	{
+		const kelv::SKelvArchiveEntry& e = entries[i];
+		j += i ? ",{" : "{";
+		j += "\"kind\":" + std::to_string(e.Kind) + ",\"name\":" + jsonString(e.Name) +
+		     ",\"length\":" + std::to_string(e.Length) + ",\"offset\":" + std::to_string(e.DataOffset) + "}";
+	}
+	return j + "]";
+}
+
 void appendNodeText(std::string& t, const SInspectNode& n, int depth)
 {
 	t += std::string(static_cast<size_t>(4 + 2 * depth), ' ') + typeCodeText(n.Type) + " " + std::to_string(n.Id) +
@@ -244,15 +257,12 @@ std::string formatInspectJson(const SInspectReport& r)
 	}
 	j += "]";
 
-	j += ",\"archive\":[";
-	for (size_t i = 0; i < r.Archive.size(); ++i)
-	{
-		const kelv::SKelvArchiveEntry& e = r.Archive[i];
-		j += i ? ",{" : "{";
-		j += "\"kind\":" + std::to_string(e.Kind) + ",\"name\":" + jsonString(e.Name) +
-		     ",\"length\":" + std::to_string(e.Length) + ",\"offset\":" + std::to_string(e.DataOffset) + "}";
-	}
-	j += "]";
+	j += ",\"archive\":" + jsonArchive(r.Archive);
+	if (r.IgnoredArchiveReason.empty())
+		j += ",\"ignoredArchive\":null";
+	else
+		j += ",\"ignoredArchive\":{\"reason\":" + jsonString(r.IgnoredArchiveReason) +
+		     ",\"entries\":" + jsonArchive(r.IgnoredArchive) + "}";
 	j += ",\"scripts\":" + std::to_string(r.ScriptCount);
 
 	if (!r.HasRecords)
@@ -292,6 +302,13 @@ std::string formatInspectText(const SInspectReport& r)
 	std::string t;
 	char line[512];
 	auto add = [&](const std::string& s) { t += s + "\n"; };
+	auto addArchive = [&](const std::vector<kelv::SKelvArchiveEntry>& entries) {
+		for (const kelv::SKelvArchiveEntry& e : entries)
+		{
+			std::snprintf(line, sizeof(line), "  %-7s %10u  ", kindName(e.Kind), static_cast<unsigned>(e.Length));
+			add(line + quoted(e.Name));
+		}
+	};
 
 	add("File: " + quoted(r.FileName) + (r.Opened ? " (" + std::to_string(r.FileSize) + " bytes)" : ""));
 	if (!r.Opened)
@@ -344,10 +361,12 @@ std::string formatInspectText(const SInspectReport& r)
 	}
 
 	add("Embedded files: " + std::to_string(r.Archive.size()));
-	for (const kelv::SKelvArchiveEntry& e : r.Archive)
+	addArchive(r.Archive);
+	if (!r.IgnoredArchiveReason.empty())
 	{
-		std::snprintf(line, sizeof(line), "  %-7s %10u  ", kindName(e.Kind), static_cast<unsigned>(e.Length));
-		add(line + quoted(e.Name));
+		add("Archive ignored, " + std::to_string(r.IgnoredArchive.size()) +
+		    " embedded files not loaded: " + r.IgnoredArchiveReason);
+		addArchive(r.IgnoredArchive);
 	}
 
 	if (r.HasRecords)
