@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/CKelvDeserializer.h"
+#include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
 #include "engine/io/IReadFile.h"
 
@@ -23,14 +24,14 @@ void CKelvMetaDataEntryRoomMesh::read(CKelvDeserializer& in, s32 bound)
 		Cells.push_back(in.readU8());
 	for (u32 slot = 0; slot < TEXTURE_SLOTS; ++slot)
 	{
-		core::stringc name = in.readPath();
+		core::stringc name = readKelvTextureName(in);
 		if (slot > 0)
 			TextureNames[slot] = std::move(name);
 	}
 	const u32 mode = in.readU32();
 	if (mode <= 2)
 		Mode = mode;
-	TextureName = in.readPath();
+	TextureName = readKelvTextureName(in);
 	Value = in.readFloat();
 	Vector = in.readVector3();
 }

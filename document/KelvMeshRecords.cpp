@@ -6,6 +6,7 @@
 
 #include "document/CKelvDeserializer.h"
 #include "document/KelvRecordTags.h"
+#include "engine/device/OrvaneDevice.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/IMeshCache.h"
@@ -129,6 +130,14 @@ video::ITexture* readKelvTextureRef(CKelvDeserializer& in, video::IVideoDriver* 
 	if (twoSlashes != core::stringc::npos)
 		return driver->getTexture(path.substr(twoSlashes + 1));
 	return nullptr;
+}
+
+core::stringc readKelvTextureName(CKelvDeserializer& in)
+{
+	core::stringc name;
+	OrvaneDevice* device = in.getDevice();
+	const video::ITexture* texture = readKelvTextureRef(in, device ? device->getVideoDriver() : nullptr, &name);
+	return texture ? texture->getName() : name;
 }
 
 scene::IAnimatedMesh* readKelvMeshRef(CKelvDeserializer& in, scene::IMeshCache* cache, core::stringc* nameOut)

@@ -42,6 +42,11 @@ video::ITexture* findKelvTexture(video::IVideoDriver* driver, const core::string
 video::ITexture* readKelvTextureRef(CKelvDeserializer& in, video::IVideoDriver* driver,
 	core::stringc* nameOut = nullptr);
 
+//! Reads a texture reference through the same lookup with the driver of the
+//! reader's device, for records that keep a texture by name: the name the
+//! driver holds the texture under, or the name as read when none was found.
+core::stringc readKelvTextureName(CKelvDeserializer& in);
+
 //! Reads a mesh reference: the mesh of that name in the mesh cache, or null.
 //! Meshes are never loaded from files here.
 scene::IAnimatedMesh* readKelvMeshRef(CKelvDeserializer& in, scene::IMeshCache* cache,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/CKelvDeserializer.h"
+#include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
 
 namespace orv::kelv
@@ -185,8 +186,8 @@ void readKelvOverlayRecord(CKelvDeserializer& in, SKelvOverlayRecord& r)
 	readPlacement(in, r.Placement);
 	r.DrawBackground = in.readBool();
 	r.BackgroundColor = in.readColor();
-	r.ImageName = in.readPath();
-	r.HoverImageName = in.readPath();
+	r.ImageName = readKelvTextureName(in);
+	r.HoverImageName = readKelvTextureName(in);
 	r.KeepAspectRatio = in.readBool();
 	r.DrawText = in.readBool();
 	r.Alignment = in.readU8();
@@ -206,10 +207,10 @@ void readKelvMobileInputRecord(CKelvDeserializer& in, SKelvMobileInputRecord& r)
 	readPlacement(in, r.Placement);
 	r.DrawBackground = in.readBool();
 	r.BackgroundColor = in.readColor();
-	r.ImageName = in.readPath();
-	r.HoverImageName = in.readPath();
+	r.ImageName = readKelvTextureName(in);
+	r.HoverImageName = readKelvTextureName(in);
 	r.KeepAspectRatio = in.readBool();
-	r.CursorImageName = in.readPath();
+	r.CursorImageName = readKelvTextureName(in);
 	r.InputMode = in.readU32();
 	if (r.InputMode == 1)
 		r.KeyCode = in.readU32();
@@ -226,7 +227,7 @@ void readKelvHotspotRecord(CKelvDeserializer& in, SKelvHotspotRecord& r)
 			return false;
 		const s32 contentEnd = in.currentChunkEnd();
 		in.readString(r.Caption);
-		r.ImageName = in.readPath();
+		r.ImageName = readKelvTextureName(in);
 		r.Position = in.readVector2();
 		r.Value = in.readS32();
 		in.readString(r.Text);

@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "document/CKelvDeserializer.h"
+#include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
 #include "document/SKelvDocumentSettings.h"
 
@@ -37,7 +38,7 @@ void readTarget22(CKelvDeserializer& in, SKelvTarget22Settings& s)
 	for (u32& v : s.Values)
 		v = in.readU32();
 	if (s.Values[4] & 7u)
-		s.TextureName = in.readPath();
+		s.TextureName = readKelvTextureName(in);
 }
 
 void readTarget35(CKelvDeserializer& in, SKelvTarget35Settings& s)

@@ -20,11 +20,16 @@
 #include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
 #include "document/KelvTestDocuments.h"
+#include "engine/device/OrvaneDevice.h"
+#include "engine/device/orvDeviceFactory.h"
 #include "engine/io/CFileSettingsStore.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/IMeshCache.h"
+#include "engine/scene/orvSceneManagerInstall.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/ITexture.h"
+#include "engine/video/orvVideoDrivers.h"
 #include "tools/docwriter/KelvRecordWriters.h"
 
 using namespace orv;
@@ -536,6 +541,65 @@ TEST_F(KelvDocumentTest, TruncatedDocumentsKeepWhatWasRead)
 		}
 	}
 	EXPECT_GT(loaded, 10u);
+}
+
+// Records that keep a texture by name look it up as material layers do: the
+// driver's own first, else loaded from the file system, else retried from the
+// second slash of a "//" in the name.
+TEST(KelvDocumentTextures, RecordsThatNameTexturesLoadThemThroughTheTextureLookup)
+{
+	video::installBuiltInVideoDrivers();
+	scene::installBuiltInSceneManager();
+	Ref<OrvaneDevice> device = Ref<OrvaneDevice>::adopt(createDevice(video::EDT_NULL));
+	ASSERT_TRUE(device);
+	const std::string folder = std::string(ORV_TEST_BINARY_DIR) + "/";
+	const std::string overlayImage = folder + "lookup_overlay.bmp";
+	const std::string settingsImage = folder + "lookup_settings.bmp";
+	const std::string hotspotImage = folder + "lookup_hotspot.bmp";
+	for (const std::string& path : {overlayImage, settingsImage, hotspotImage})
+	{
+		std::FILE* f = std::fopen(path.c_str(), "wb");
+		ASSERT_NE(f, nullptr);
+		const std::string bmp = tinyBmp();
+		std::fwrite(bmp.data(), 1, bmp.size(), f);
+		std::fclose(f);
+	}
+
+	CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(EKT_DOCUMENT);
+	SDocumentSettings settings;
+	settings.Target22.Values[4] = 1;
+	settings.Target22.TextureName = "elsewhere/" + settingsImage; // "elsewhere//..."
+	tools::writeSettings(w, settings);
+	tools::beginScene(w, EKSCENE_3D, "Screen", 0xFF000000);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(EKNODE_ROOT, 1, "root"));
+	tools::beginNode(w, tools::nodeHeader(EKNODE_OVERLAY, 2, "Overlay"));
+	SKelvOverlayRecord overlay;
+	overlay.ImageName = overlayImage;
+	tools::writeOverlayData(w, overlay);
+	tools::endNode(w);
+	tools::beginNode(w, tools::nodeHeader(EKNODE_HOTSPOT, 3, "Hotspot"));
+	SKelvHotspotRecord hotspot;
+	hotspot.ImageName = hotspotImage;
+	tools::writeHotspotData(w, hotspot);
+	tools::endNode(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	w.endChunk();
+	w.writeEndChunk();
+
+	Ref<CKelvDocument> document = Ref<CKelvDocument>::adopt(new CKelvDocument(device.get(), nullptr));
+	Ref<io::IReadFile> file = test::memoryFile(w.takeData(), "archive");
+	ASSERT_EQ(document->load(file.get()), EKLR_SUCCESS);
+	ASSERT_EQ(document->getSceneCount(), 1u);
+	video::IVideoDriver* driver = device->getVideoDriver();
+	EXPECT_NE(driver->findTexture(overlayImage.c_str()), nullptr);
+	EXPECT_NE(driver->findTexture(hotspotImage.c_str()), nullptr);
+	EXPECT_NE(driver->findTexture(settingsImage.c_str()), nullptr) << "found after the second slash";
+	EXPECT_EQ(document->getSettings().Target22.TextureName, settingsImage.c_str()) << "the name the driver holds";
 }
 
 TEST(OrvEditServices, ScriptEnginesComeFromTheInstalledFactoryForTheDevice)
