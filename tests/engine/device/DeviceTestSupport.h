@@ -1,5 +1,5 @@
-// Stand-ins for the parts the device creates from other layers: a video
-// driver that only remembers its size and resizes, and a scene manager that
+// Stand-ins for the parts the device creates from other layers: a null video
+// driver that remembers its size and resizes, and a scene manager that
 // records what it receives. Plus a receiver that records events and log lines.
 #pragma once
 
@@ -10,13 +10,17 @@
 #include "engine/device/IGLContext.h"
 #include "engine/device/orvEngineParts.h"
 #include "engine/scene/CSceneManager.h"
+#include "engine/video/CNullDriver.h"
 
 namespace devtest
 {
 using namespace orv;
 
-struct StubDriver : IReferenceCounted
+//! A null driver (so that the GUI environment can make its built-in font)
+//! that remembers the sizes the device gives it.
+struct StubDriver : video::CNullDriver
 {
+	explicit StubDriver(const core::dimension2du& size) : video::CNullDriver(nullptr, size), Size(size) {}
 	core::dimension2du Size;
 	std::vector<core::dimension2du> Resizes;
 	video::SGLContextFormat Format;
@@ -38,7 +42,7 @@ inline DriverFactoryLog& driverLog()
 
 inline StubDriver* stub(video::IVideoDriver* d)
 {
-	return reinterpret_cast<StubDriver*>(d);
+	return static_cast<StubDriver*>(d);
 }
 
 //! Makes the device get a stub driver for every driver type.
@@ -47,8 +51,7 @@ inline void installStubDriver()
 	driverLog() = DriverFactoryLog();
 	video::SVideoDriverFactory f;
 	f.create = [](const video::SVideoDriverCreation& c) -> video::IVideoDriver* {
-		auto* d = new StubDriver();
-		d->Size = c.ScreenSize;
+		auto* d = new StubDriver(c.ScreenSize);
 		if (c.GLContext)
 		{
 			d->HadGLContext = true;
@@ -56,7 +59,7 @@ inline void installStubDriver()
 		}
 		++driverLog().Created;
 		driverLog().Last = d;
-		return reinterpret_cast<video::IVideoDriver*>(d);
+		return d;
 	};
 	f.drop = [](video::IVideoDriver* d) {
 		++driverLog().Dropped;
