@@ -243,6 +243,11 @@ std::string formatInspectJson(const SInspectReport& r)
 		     ",\"offset\":" + std::to_string(c.Offset) + "}";
 	}
 	j += "]";
+	j += ",\"topLevelNotListed\":";
+	if (r.UnlistedBytes == 0)
+		j += "null";
+	else
+		j += "{\"offset\":" + std::to_string(r.UnlistedOffset) + ",\"bytes\":" + std::to_string(r.UnlistedBytes) + "}";
 
 	j += ",\"archive\":[";
 	for (size_t i = 0; i < r.Archive.size(); ++i)
@@ -342,6 +347,9 @@ std::string formatInspectText(const SInspectReport& r)
 		              static_cast<unsigned>(c.Size));
 		add(line);
 	}
+	if (r.UnlistedBytes != 0)
+		add("  not listed: " + std::to_string(r.UnlistedBytes) + " more bytes from offset " +
+		    std::to_string(r.UnlistedOffset) + " (further chunks or other data after the document)");
 
 	add("Embedded files: " + std::to_string(r.Archive.size()));
 	for (const kelv::SKelvArchiveEntry& e : r.Archive)
