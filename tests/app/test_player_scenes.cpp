@@ -50,6 +50,14 @@ struct PlayerFixture
 				return true;
 		return false;
 	}
+	std::string consoleText() const
+	{
+		std::string text;
+		const auto lines = player->getConsoleLines();
+		for (u32 i = 0; i < lines.size(); ++i)
+			text += "  " + std::string(lines[i].c_str()) + "\n";
+		return text;
+	}
 	u32 consoleCount(const std::string& line) const
 	{
 		const auto lines = player->getConsoleLines();
@@ -296,12 +304,12 @@ TEST(PlayerScenes, ARunawayFrameEventIsTakenOutAndTheListStaysBounded)
 	ASSERT_NE(engine, nullptr);
 	engine->setTimeBudget(200);
 	p.drawFrame();
-	EXPECT_TRUE(f.consoleHas("script:4:function spin was stopped and is taken out of vntRegisteredFunctionArray"));
+	EXPECT_TRUE(f.consoleHas("script:4:function spin was stopped and is taken out of vntRegisteredFunctionArray")) << f.consoleText();
 	EXPECT_TRUE(f.consoleHas("after spin 1")) << "the rest of the frame's functions ran";
 	p.drawFrame();
-	EXPECT_TRUE(f.consoleHas("after spin 2"));
+	EXPECT_TRUE(f.consoleHas("after spin 2")) << f.consoleText();
 	p.getScriptEngine()->executeCode("print('registered ' + vntRegisteredFunctionArray.length);");
-	EXPECT_TRUE(f.consoleHas("registered 2"));
+	EXPECT_TRUE(f.consoleHas("registered 2")) << f.consoleText();
 
 	p.getScriptEngine()->executeCode(R"(
 		vntRegisteredFunctionArray = [];
@@ -311,7 +319,7 @@ TEST(PlayerScenes, ARunawayFrameEventIsTakenOutAndTheListStaysBounded)
 	)");
 	p.drawFrame();
 	p.getScriptEngine()->executeCode("print('calls ' + calls + ', registered ' + vntRegisteredFunctionArray.length);");
-	EXPECT_TRUE(f.consoleHas("calls 10000, registered 10000"));
+	EXPECT_TRUE(f.consoleHas("calls 10000, registered 10000")) << f.consoleText();
 	EXPECT_TRUE(f.consoleHas("script:0:vntRegisteredFunctionArray holds more than 10000 functions; the newest are dropped"));
 }
 
@@ -338,12 +346,12 @@ TEST(PlayerScenes, OutOfRangeNumbersReachTheScreenFunctionsSafely)
 	)", "ranges");
 	CPlayer& p = *f.player;
 	p.drawFrame();
-	EXPECT_TRUE(f.consoleHas("nan -10000,-10000"));
-	EXPECT_TRUE(f.consoleHas("nan z -10000,-10000"));
-	EXPECT_TRUE(f.consoleHas("inf 1073741823,240"));
+	EXPECT_TRUE(f.consoleHas("nan -10000,-10000")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("nan z -10000,-10000")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("inf 1073741823,240")) << f.consoleText();
 	EXPECT_TRUE(f.consoleHas("-inf -10000,-10000")) << "infinities that cancel";
-	EXPECT_TRUE(f.consoleHas("huge 1073741823,1073741823"));
-	EXPECT_TRUE(f.consoleHas("drawn"));
+	EXPECT_TRUE(f.consoleHas("huge 1073741823,1073741823")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("drawn")) << f.consoleText();
 }
 
 TEST(PlayerScenes, PlayerScriptFunctionsActOnTheActiveScene)
