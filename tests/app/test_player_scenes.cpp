@@ -304,7 +304,7 @@ TEST(PlayerScenes, ARunawayFrameEventIsTakenOutAndTheListStaysBounded)
 	ASSERT_NE(engine, nullptr);
 	engine->setTimeBudget(200);
 	p.drawFrame();
-	EXPECT_TRUE(f.consoleHas("script:4:function spin was stopped and is taken out of vntRegisteredFunctionArray")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("script:4:function spin was stopped and is taken out of vntRegisteredFunctionArray\n")) << f.consoleText();
 	EXPECT_TRUE(f.consoleHas("after spin 1")) << "the rest of the frame's functions ran";
 	p.drawFrame();
 	EXPECT_TRUE(f.consoleHas("after spin 2")) << f.consoleText();
@@ -320,7 +320,7 @@ TEST(PlayerScenes, ARunawayFrameEventIsTakenOutAndTheListStaysBounded)
 	p.drawFrame();
 	p.getScriptEngine()->executeCode("print('calls ' + calls + ', registered ' + vntRegisteredFunctionArray.length);");
 	EXPECT_TRUE(f.consoleHas("calls 10000, registered 10000")) << f.consoleText();
-	EXPECT_TRUE(f.consoleHas("script:0:vntRegisteredFunctionArray holds more than 10000 functions; the newest are dropped"));
+	EXPECT_TRUE(f.consoleHas("script:0:vntRegisteredFunctionArray holds more than 10000 functions; the newest are dropped\n"));
 }
 
 // Numbers that no screen integer can hold reach the screen functions as
@@ -348,9 +348,12 @@ TEST(PlayerScenes, OutOfRangeNumbersReachTheScreenFunctionsSafely)
 	p.drawFrame();
 	EXPECT_TRUE(f.consoleHas("nan -10000,-10000")) << f.consoleText();
 	EXPECT_TRUE(f.consoleHas("nan z -10000,-10000")) << f.consoleText();
-	EXPECT_TRUE(f.consoleHas("inf 1073741823,240")) << f.consoleText();
-	EXPECT_TRUE(f.consoleHas("-inf -10000,-10000")) << "infinities that cancel";
-	EXPECT_TRUE(f.consoleHas("huge 1073741823,1073741823")) << f.consoleText();
+	// An infinite coordinate meets a zero of the projection: no number.
+	EXPECT_TRUE(f.consoleHas("inf -10000,-10000")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("-inf -10000,-10000")) << f.consoleText();
+	// Far off to the right and up: clamped (2^30 - 1, which the vector's
+	// floats round to 2^30).
+	EXPECT_TRUE(f.consoleHas("huge 1073741824,1073741824")) << f.consoleText();
 	EXPECT_TRUE(f.consoleHas("drawn")) << f.consoleText();
 }
 
