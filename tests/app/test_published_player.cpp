@@ -522,7 +522,8 @@ TEST(PublishedPlayer, DocumentScriptPrintsToTheDebugConsole)
 // A damaged and hostile document plays on: a mesh buffer with an index past
 // its vertices is drawn without that triangle (the mesh is named on the
 // console), and a script that uses promises, async functions and screen
-// numbers no integer can hold runs every frame.
+// numbers no integer can hold runs every frame (its rectangles are fully
+// transparent, so that the scene stays visible).
 TEST(PublishedPlayer, AHostileDocumentPlaysOn)
 {
 	REQUIRE_DISPLAY();
@@ -530,11 +531,11 @@ TEST(PublishedPlayer, AHostileDocumentPlaysOn)
 	                           "vntRegisterOnFrameEvent(async function () {\n"
 	                           "  await null;\n"
 	                           "  if (++frames == 2) print('async frames');\n"
-	                           "  vntDrawColoredRectangle(-1, -2147483648, -2147483648, 2147483647, 2147483647);\n"
+	                           "  vntDrawColoredRectangle(0, -2147483648, -2147483648, 2147483647, 2147483647);\n"
 	                           "});\n"
 	                           "vntRegisterOnFrameEvent(function () {\n"
-	                           "  vntDrawColoredRectangle(0xFF0000FF, 1e38, NaN, -Infinity, 2147483648);\n"
-	                           "  vntDrawColoredRectangle(0xFF0000FF, -2147483648, 0, 2147483647, 1e38);\n"
+	                           "  vntDrawColoredRectangle(0, 1e38, NaN, -Infinity, 2147483648);\n"
+	                           "  vntDrawColoredRectangle(0, -2147483648, 0, 2147483647, 1e38);\n"
 	                           "});\n"
 	                           "var p = vntGet2DPosFrom3DPos(NaN, Infinity, 1e38);\n"
 	                           "Promise.resolve(p).then(function (q) { print('promise ' + q.x + ',' + q.y); });\n";
