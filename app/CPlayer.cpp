@@ -654,9 +654,13 @@ void CPlayer::drawFrame()
 		frameScene->drawScene();
 	if (ScriptEngine)
 	{
+		// The registered frame-event functions, as
+		// vntInternalCallFrameEventFunctions calls them, but each one a script
+		// run of its own: one that runs away is stopped and taken out of the
+		// list, and the others go on.
 		Ref<script::IScriptEngine> engine = Ref<script::IScriptEngine>::share(ScriptEngine);
 		InsideFrameCallbacks = true;
-		engine->callFunction("vntInternalCallFrameEventFunctions");
+		engine->callFunctionList("vntRegisteredFunctionArray", MAX_FRAME_EVENT_FUNCTIONS);
 		InsideFrameCallbacks = false;
 	}
 	if (Device->getGUIEnvironment())
@@ -691,9 +695,13 @@ void CPlayer::run()
 	if (!Device)
 		return;
 	ITimer* timer = Device->getTimer();
+	// Without a window (the null driver) frames run as in an active window,
+	// so that a document can be run headless, ended by a script or the exit
+	// hook.
+	const bool windowless = DeviceParameters.DriverType == video::EDT_NULL;
 	while (Device->run())
 	{
-		if (!Device->isWindowActive())
+		if (!windowless && !Device->isWindowActive())
 		{
 			Device->sleep(100, false);
 			continue;

@@ -63,6 +63,9 @@ public:
 
 	//! The frame loop; returns when the player must end (at once without a device).
 	void run();
+	//! The player could create its device (else it cannot play and the
+	//! process ends with a failure status).
+	bool hasStarted() const { return Device != nullptr; }
 	//! Draws one frame now, whatever the frame interval and window state.
 	void drawFrame();
 
@@ -228,4 +231,6 @@ private:
 
 //! The shortest time between two drawn frames, in milliseconds.
 constexpr u32 PLAYER_FRAME_INTERVAL = 16;
+//! The most frame-event functions that can be registered at once.
+constexpr u32 MAX_FRAME_EVENT_FUNCTIONS = 10000;
 } // namespace orv::app

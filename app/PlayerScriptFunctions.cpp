@@ -2,6 +2,7 @@
 
 #include "app/CPlayer.h"
 #include "content/CKelvCameraSceneNode.h"
+#include "engine/core/orvMath.h"
 #include "engine/core/orvRandom.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/device/OrvaneDevice.h"
@@ -39,6 +40,12 @@ struct SArguments
 
 	u32 count() const { return Bag ? Bag->getAttributeCount() : 0; }
 	s32 integer(s32 i) const { return Bag->getAttributeAsInt(i); }
+	//! A screen position or size: any number the script gives, kept where
+	//! rectangle arithmetic cannot overflow.
+	s32 screen(s32 i) const
+	{
+		return core::clamp(Bag->getAttributeAsInt(i), -scene::SCREEN_COORDINATE_LIMIT, scene::SCREEN_COORDINATE_LIMIT);
+	}
 	f32 number(s32 i) const { return Bag->getAttributeAsFloat(i); }
 	bool boolean(s32 i) const { return Bag->getAttributeAsBool(i); }
 	core::stringc text(s32 i) const { return Bag->getAttributeAsString(i); }
@@ -171,7 +178,7 @@ s32 drawColoredRectangle(script::IScriptEngine* engine)
 	if (args.count() != 5 || !p.Driver || !p.Player->isInsideFrameCallbacks())
 		return 0;
 	p.Driver->draw2DRectangle(video::SColor(static_cast<u32>(args.integer(0))),
-		core::recti(args.integer(1), args.integer(2), args.integer(3), args.integer(4)));
+		core::recti(args.screen(1), args.screen(2), args.screen(3), args.screen(4)));
 	return 0;
 }
 
@@ -185,7 +192,7 @@ void drawTextureRectangle(script::IScriptEngine* engine, bool useAlpha)
 	if (!texture)
 		return;
 	const core::dimension2du size = texture->getOriginalSize();
-	p.Driver->draw2DImage(texture, core::recti(args.integer(1), args.integer(2), args.integer(3), args.integer(4)),
+	p.Driver->draw2DImage(texture, core::recti(args.screen(1), args.screen(2), args.screen(3), args.screen(4)),
 		core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)), nullptr, nullptr, useAlpha);
 }
 
@@ -255,7 +262,7 @@ s32 get3DPosFrom2DPos(script::IScriptEngine* engine)
 	SPlayerContext p;
 	if (args.count() != 2 || !p.Manager)
 		return 0;
-	const core::line3df ray = scene::rayFromScreen(p.Manager, args.integer(0), args.integer(1));
+	const core::line3df ray = scene::rayFromScreen(p.Manager, args.screen(0), args.screen(1));
 	engine->setReturnVector(ray.end.X, ray.end.Y, ray.end.Z);
 	return 0;
 }

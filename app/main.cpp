@@ -12,10 +12,13 @@ int main(int argc, char** argv)
 	os::Printer::setLogger(logger.get());
 
 	const app::SStartupSwitches switches = app::parseStartupSwitches(os::getCommandLineArguments(argc, argv));
+	bool started = false;
 	{
 		app::CPlayer player(switches, os::getModulePath());
+		started = player.hasStarted();
 		player.run();
 	}
 	os::Printer::setLogger(nullptr);
-	return 0;
+	// A player that could not start (no device) has failed.
+	return started ? 0 : 1;
 }

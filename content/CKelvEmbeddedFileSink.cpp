@@ -61,7 +61,7 @@ void CKelvEmbeddedFileSink::addEmbeddedMesh(const core::stringc& name, CKelvDese
 {
 	if (!MeshCache)
 		return;
-	CKelvSkinnedMeshData* mesh = readKelvSkinnedMesh(in, Driver, dataEnd);
+	CKelvSkinnedMeshData* mesh = readKelvSkinnedMesh(in, Driver, dataEnd, name.c_str());
 	MeshCache->addMesh(name.c_str(), mesh);
 	mesh->drop();
 	++MeshesAdded;

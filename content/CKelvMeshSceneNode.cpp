@@ -36,7 +36,7 @@ void CKelvMeshSceneNode::readRecord(CKelvDeserializer& in)
 			return true;
 		case EKNT_STATIC_MESH:
 		{
-			scene::SMesh* mesh = readKelvStaticMesh(in, driver);
+			scene::SMesh* mesh = readKelvStaticMesh(in, driver, getName());
 			setMesh(mesh);
 			mesh->drop();
 			return true;

@@ -98,8 +98,10 @@ void readJoint(CKelvDeserializer& in, s32 bound, CKelvSkinnedMeshData& mesh)
 }
 } // namespace
 
-CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDriver* driver, s32 end)
+CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDriver* driver, s32 end,
+	const c8* meshName)
 {
+	u32 removed = 0;
 	auto* mesh = new CKelvSkinnedMeshData();
 	in.readU32();
 	mesh->DefaultAnimationSpeed = in.readFloat();
@@ -109,7 +111,7 @@ CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDr
 		case EKMT_MESH_BUFFER:
 		{
 			bool touched = false;
-			if (scene::IMeshBuffer* buffer = readKelvMeshBuffer(in, driver, touched))
+			if (scene::IMeshBuffer* buffer = readKelvMeshBuffer(in, driver, touched, &removed))
 			{
 				mesh->getSkinMesh()->addMeshBuffer(buffer);
 				buffer->drop();
@@ -133,6 +135,7 @@ CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDr
 			return false;
 		}
 	});
+	logKelvBadIndices(meshName, removed);
 	mesh->getSkinMesh()->recalculateBoundingBox();
 	mesh->recalculateBoundingBox();
 	return mesh;

@@ -91,5 +91,6 @@ private:
 //! Reads a skinned mesh record that starts at the current position and ends
 //! at `end` (the archive entry's end). A new mesh, one reference for the
 //! caller; never null.
-CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDriver* driver, s32 end);
+CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDriver* driver, s32 end,
+	const c8* meshName = "");
 } // namespace orv::kelv

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "document/CKelvDeserializer.h"
 #include "document/KelvRecordTags.h"
+#include "engine/core/ILogger.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/orvMeshBufferIndices.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace orv::kelv
@@ -100,6 +103,15 @@ void finishBuffer(TBuffer* buffer, const core::array<u16>& indices, const video:
 	buffer->Indices = indices;
 	buffer->Material = material;
 	buffer->BoundingBox = box;
+}
+
+//! Drops the triangles that name vertices the buffer does not have.
+scene::IMeshBuffer* checked(scene::IMeshBuffer* buffer, u32* removedTriangles)
+{
+	const u32 removed = scene::removeTrianglesWithBadIndices(buffer);
+	if (removedTriangles)
+		*removedTriangles += removed;
+	return buffer;
 }
 } // namespace
 
@@ -269,13 +281,14 @@ scene::IMeshBuffer* readBuffer(CKelvDeserializer& in, video::IVideoDriver* drive
 }
 } // namespace
 
-scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver, bool& touched)
+scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver, bool& touched,
+	u32* removedTriangles)
 {
 	bool hadVertices = false;
-	return readBuffer(in, driver, touched, hadVertices);
+	return checked(readBuffer(in, driver, touched, hadVertices), removedTriangles);
 }
 
-scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver)
+scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver, u32* removedTriangles)
 {
 	bool touched = false;
 	bool hadVertices = false;
@@ -283,24 +296,37 @@ scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDrive
 	// Without a vertex chunk a static mesh gets no buffer.
 	if (!hadVertices)
 		return nullptr;
-	return buffer.release();
+	return checked(buffer.release(), removedTriangles);
 }
 
-scene::SMesh* readKelvStaticMesh(CKelvDeserializer& in, video::IVideoDriver* driver)
+void logKelvBadIndices(const c8* meshName, u32 removedTriangles)
+{
+	if (removedTriangles == 0)
+		return;
+	const std::string text = "Mesh \"" + std::string(meshName ? meshName : "") + "\": removed " +
+		std::to_string(removedTriangles) +
+		(removedTriangles == 1 ? " triangle whose indices lie" : " triangles whose indices lie") +
+		" past their buffer's vertices";
+	os::Printer::log(text.c_str(), ELL_WARNING);
+}
+
+scene::SMesh* readKelvStaticMesh(CKelvDeserializer& in, video::IVideoDriver* driver, const c8* meshName)
 {
 	const s32 bound = in.currentChunkEnd();
 	auto* mesh = new scene::SMesh();
 	mesh->BoundingBox = in.readBox();
+	u32 removed = 0;
 	in.readSubChunks(bound, [&](u16 tag) {
 		if (tag != EKMT_MESH_BUFFER)
 			return false;
-		if (scene::IMeshBuffer* buffer = readKelvMeshBuffer(in, driver))
+		if (scene::IMeshBuffer* buffer = readKelvMeshBuffer(in, driver, &removed))
 		{
 			mesh->addMeshBuffer(buffer);
 			buffer->drop();
 		}
 		return true;
 	});
+	logKelvBadIndices(meshName, removed);
 	return mesh;
 }
 } // namespace orv::kelv

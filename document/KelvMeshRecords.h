@@ -56,17 +56,27 @@ scene::IAnimatedMesh* readKelvMeshRef(CKelvDeserializer& in, scene::IMeshCache* 
 void readKelvMaterial(CKelvDeserializer& in, video::SMaterial& material, video::IVideoDriver* driver);
 
 //! Reads a static mesh record (chunk 14) whose header `in` has just read.
-//! A new mesh, one reference for the caller; never null.
-scene::SMesh* readKelvStaticMesh(CKelvDeserializer& in, video::IVideoDriver* driver);
+//! A new mesh, one reference for the caller; never null. Triangles whose
+//! indices lie past their buffer's vertices are removed, with one log line
+//! that names the mesh (`meshName`).
+scene::SMesh* readKelvStaticMesh(CKelvDeserializer& in, video::IVideoDriver* driver, const c8* meshName = "");
 
 //! Reads a mesh buffer record (chunk 15) whose header `in` has just read. A
 //! new buffer of the vertex type found (one reference for the caller), or
-//! null when the record holds no vertex chunk.
-scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver);
+//! null when the record holds no vertex chunk. Triangles with an index past
+//! the buffer's vertices are removed; `removedTriangles` (if given) grows by
+//! their number.
+scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver,
+	u32* removedTriangles = nullptr);
 
 //! The same, for skin buffers: `touched` tells whether an index or vertex
 //! chunk was met at all, and a buffer with indices but no vertices comes back
 //! as an empty standard buffer so that the buffer numbering of joints and
 //! weights stays in step.
-scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver, bool& touched);
+scene::IMeshBuffer* readKelvMeshBuffer(CKelvDeserializer& in, video::IVideoDriver* driver, bool& touched,
+	u32* removedTriangles = nullptr);
+
+//! Logs the one line about triangles removed from a mesh for bad indices
+//! (nothing when there were none).
+void logKelvBadIndices(const c8* meshName, u32 removedTriangles);
 } // namespace orv::kelv

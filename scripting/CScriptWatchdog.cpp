@@ -22,11 +22,10 @@ CScriptWatchdog::~CScriptWatchdog()
 void CScriptWatchdog::arm(u32 budgetMs)
 {
 	Fired = false;
-	if (budgetMs == 0)
-		return;
 	{
 		std::lock_guard<std::mutex> lock(Mutex);
 		Armed = true;
+		Limited = budgetMs != 0;
 		++Generation;
 		Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
 	}
@@ -54,15 +53,20 @@ void CScriptWatchdog::run()
 			Wake.wait(lock);
 			continue;
 		}
-		// Wait for the deadline of this run; a disarm or re-arm changes the
-		// generation and starts the wait over.
+		// Wait for the next check or the deadline of this run, whichever
+		// comes first; a disarm or re-arm changes the generation and starts
+		// the wait over.
 		const u64 generation = Generation;
-		const auto deadline = Deadline;
-		Wake.wait_until(lock, deadline, [&] { return Quit || Generation != generation; });
+		const auto check = std::chrono::steady_clock::now() + std::chrono::milliseconds(CheckIntervalMs);
+		const bool atDeadline = Limited && Deadline <= check;
+		Wake.wait_until(lock, atDeadline ? Deadline : check, [&] { return Quit || Generation != generation; });
 		if (Quit || Generation != generation)
 			continue;
-		Armed = false;
-		Fired = true;
+		if (atDeadline)
+		{
+			Armed = false;
+			Fired = true;
+		}
 		// Thread-safe by design: it only sets a flag the context polls.
 		JS_RequestInterruptCallback(Context);
 	}

@@ -15,6 +15,8 @@
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
+#include <js/Array.h>
+#include <js/ArrayBuffer.h>
 #include <js/Object.h>
 #include <js/PropertyAndElement.h>
 #include <js/Realm.h>
@@ -33,6 +35,7 @@
 #include "engine/scene/ISceneNode.h"
 #include "scripting/CLegacyScriptTransform.h"
 #include "scripting/CScriptArgumentPool.h"
+#include "scripting/CScriptJobQueue.h"
 #include "scripting/CScriptWatchdog.h"
 #include "sound/ISoundEngine.h"
 
@@ -76,6 +79,9 @@ bool initSpiderMonkey()
 		if (!JS_Init())
 			return false;
 		std::atexit([] { JS_ShutDown(); });
+		// No single buffer may reach 2 GiB; the memory limit ends scripts
+		// long before that anyway.
+		JS::SetLargeArrayBuffersEnabled(false);
 		return true;
 	}();
 	return initialised;
@@ -169,9 +175,12 @@ struct SNativeFunctions
 
 struct CSpidermonkeyScriptEngine::SScriptState
 {
-	explicit SScriptState(JSContext* cx) : Global(cx), X(cx), Y(cx), Z(cx) {}
+	explicit SScriptState(JSContext* cx) : Global(cx), MemoryInfo(cx), X(cx), Y(cx), Z(cx) {}
 
 	JS::PersistentRootedObject Global;
+	//! The engine's own view of its memory (its "gcBytes" and "mallocBytes"
+	//! properties); never given to scripts.
+	JS::PersistentRootedObject MemoryInfo;
 	JS::Realm* OldRealm = nullptr;
 	bool InRealm = false;
 	//! Indexed by the number kept in each native function's reserved slot.
@@ -187,7 +196,8 @@ struct CSpidermonkeyScriptEngine::SScriptState
 };
 
 // One script run (evaluation or call). The outermost run starts the time
-// budget and clears a previous stop once it ends.
+// budget, refuses to start while script memory is over its limit, and clears
+// a previous stop once it ends.
 class CSpidermonkeyScriptEngine::CRunScope
 {
 public:
@@ -197,6 +207,13 @@ public:
 		{
 			Engine.Stopped = false;
 			Engine.Watchdog->arm(Engine.TimeBudgetMs);
+			Allowed = Engine.memoryInUse(false) <= MemoryLimitBytes;
+			if (!Allowed)
+			{
+				// What earlier runs left behind may be garbage by now.
+				JS_GC(Engine.Context);
+				Allowed = Engine.checkMemory();
+			}
 		}
 	}
 	~CRunScope()
@@ -204,14 +221,26 @@ public:
 		if (--Engine.RunDepth == 0)
 		{
 			Engine.Watchdog->disarm();
+			Engine.LastRunStopped = Engine.Stopped;
 			Engine.Stopped = false;
 		}
 	}
 	CRunScope(const CRunScope&) = delete;
 	CRunScope& operator=(const CRunScope&) = delete;
 
+	//! False when the run must not start (memory over the limit, logged).
+	bool allowed() const { return Allowed; }
+	//! Ends the run: the promise jobs it queued run now, when it is the
+	//! outermost one.
+	void finish()
+	{
+		if (Engine.RunDepth == 1)
+			Engine.runPendingJobs();
+	}
+
 private:
 	CSpidermonkeyScriptEngine& Engine;
+	bool Allowed = true;
 };
 
 CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
@@ -231,7 +260,7 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 		log("Script engine: SpiderMonkey could not be initialised.\n");
 		return;
 	}
-	Context = JS_NewContext(HeapLimitBytes);
+	Context = JS_NewContext(MemoryLimitBytes);
 	if (!Context)
 	{
 		log("Script engine: could not create the script context.\n");
@@ -248,6 +277,7 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 		return;
 	}
 	JS_AddInterruptCallback(Context, onInterrupt);
+	Jobs = std::make_unique<CScriptJobQueue>(Context);
 
 	JS::RealmOptions options;
 	State->Global = JS_NewGlobalObject(Context, &GlobalClass, nullptr, JS::FireOnNewGlobalHook, options);
@@ -262,6 +292,13 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	if (!JS::InitRealmStandardClasses(Context))
 	{
 		log("Script engine: could not create the standard classes.\n");
+		destroyContext();
+		return;
+	}
+	State->MemoryInfo = js::gc::NewMemoryInfoObject(Context);
+	if (!State->MemoryInfo)
+	{
+		log("Script engine: could not create the script context.\n");
 		destroyContext();
 		return;
 	}
@@ -299,6 +336,7 @@ void CSpidermonkeyScriptEngine::destroyContext()
 		return;
 	// The watchdog's thread must not reach a dead context.
 	Watchdog.reset();
+	Jobs.reset();
 	if (State)
 	{
 		State->Natives.clear();
@@ -344,6 +382,8 @@ bool CSpidermonkeyScriptEngine::executeCode(const c8* code, const c8* fileName)
 bool CSpidermonkeyScriptEngine::evaluate(const std::string& source, const c8* fileName)
 {
 	CRunScope run(*this);
+	if (!run.allowed())
+		return false;
 	JSContext* cx = Context;
 	JS::CompileOptions options(cx);
 	options.setFileAndLine(fileName, 1);
@@ -370,6 +410,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const std::string& source, const c8* fi
 	{
 		reportFailure(fileName);
 		collectAfterFailure();
+		run.finish();
 		return false;
 	}
 	if (PrintResults && !result.isNullOrUndefined())
@@ -380,6 +421,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const std::string& source, const c8* fi
 			log((std::string(text.get()) + "\n").c_str());
 		JS_ClearPendingException(cx);
 	}
+	run.finish();
 	return true;
 }
 
@@ -426,6 +468,8 @@ bool CSpidermonkeyScriptEngine::callFunctionWith(const c8* name, bool withArgume
 	if (!Context || !name || Stopped)
 		return false;
 	CRunScope run(*this);
+	if (!run.allowed())
+		return false;
 	JSContext* cx = Context;
 	JS::RootedObject global(cx, State->Global);
 	JS::RootedValue function(cx);
@@ -454,7 +498,219 @@ bool CSpidermonkeyScriptEngine::callFunctionWith(const c8* name, bool withArgume
 		reportFailure("script");
 		collectAfterFailure();
 	}
+	run.finish();
 	return ok;
+}
+
+bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLength)
+{
+	if (!Context || !arrayName)
+		return false;
+	bool ok = true;
+	u32 index = 0;
+	while (!Stopped)
+	{
+		switch (callListEntry(arrayName, index, maxLength))
+		{
+		case EListEntry::Called:
+			++index;
+			break;
+		case EListEntry::Removed:
+			// The next function has moved into this place.
+			ok = false;
+			break;
+		case EListEntry::End:
+			return ok;
+		case EListEntry::NoList:
+		case EListEntry::Failed:
+			// An error ends the calls of this list, as it ends a script loop.
+			return false;
+		}
+	}
+	return false;
+}
+
+CSpidermonkeyScriptEngine::EListEntry CSpidermonkeyScriptEngine::callListEntry(
+	const c8* arrayName, u32 index, u32 maxLength)
+{
+	CRunScope run(*this);
+	if (!run.allowed())
+		return EListEntry::Failed;
+	JSContext* cx = Context;
+	JS::RootedObject global(cx, State->Global);
+	JS::RootedValue listValue(cx);
+	bool isArray = false;
+	if (!JS_GetProperty(cx, global, arrayName, &listValue) ||
+		(listValue.isObject() && !JS::IsArrayObject(cx, listValue, &isArray)))
+	{
+		reportFailure("script");
+		return EListEntry::Failed;
+	}
+	if (!isArray)
+		return EListEntry::NoList;
+	JS::RootedObject list(cx, &listValue.toObject());
+	uint32_t length = 0;
+	if (!JS::GetArrayLength(cx, list, &length))
+	{
+		reportFailure("script");
+		return EListEntry::Failed;
+	}
+	if (length > maxLength)
+	{
+		if (!JS::SetArrayLength(cx, list, maxLength))
+		{
+			reportFailure("script");
+			return EListEntry::Failed;
+		}
+		length = maxLength;
+		if (!ListCutLogged)
+		{
+			ListCutLogged = true;
+			char message[160];
+			std::snprintf(message, sizeof(message), "%s holds more than %u functions; the newest are dropped",
+				arrayName, maxLength);
+			logError("script", 0, message);
+		}
+	}
+	if (index >= length)
+		return EListEntry::End;
+
+	JS::RootedValue function(cx);
+	JS::RootedValue result(cx);
+	// Called as list[index](), so `this` is the list.
+	if (JS_GetElement(cx, list, index, &function) &&
+		JS_CallFunctionValue(cx, list, function, JS::HandleValueArray::empty(), &result))
+	{
+		run.finish();
+		return EListEntry::Called;
+	}
+	if (Stopped)
+	{
+		removeStoppedListEntry(list, function, arrayName);
+		return EListEntry::Removed;
+	}
+	reportFailure("script");
+	collectAfterFailure();
+	run.finish();
+	return EListEntry::Failed;
+}
+
+void CSpidermonkeyScriptEngine::removeStoppedListEntry(
+	JS::HandleObject list, JS::HandleValue function, const c8* arrayName)
+{
+	// The list may have changed while the function ran: take out its first
+	// place in it, as unregistering it would.
+	JSContext* cx = Context;
+	JS_ClearPendingException(cx);
+	uint32_t length = 0;
+	JS::RootedValue entry(cx);
+	bool found = false;
+	if (JS::GetArrayLength(cx, list, &length))
+	{
+		for (uint32_t i = 0; i < length; ++i)
+		{
+			if (!JS_GetElement(cx, list, i, &entry))
+				break;
+			if (!found)
+			{
+				found = entry == function;
+				continue;
+			}
+			if (!JS_SetElement(cx, list, i - 1, entry))
+				break;
+		}
+		if (found)
+			found = JS::SetArrayLength(cx, list, length - 1);
+	}
+	JS_ClearPendingException(cx);
+
+	// Named by its function name and where it was written.
+	std::string name = "an anonymous function";
+	const c8* file = "script";
+	u32 line = 0;
+	JSFunction* fun = function.isObject() ? JS_GetObjectFunction(&function.toObject()) : nullptr;
+	if (fun)
+	{
+		if (JSString* id = JS_GetFunctionDisplayId(fun))
+			if (JS::UniqueChars text = JS_EncodeStringToUTF8(cx, JS::RootedString(cx, id)))
+				name = std::string("function ") + text.get();
+		JS::RootedFunction rooted(cx, fun);
+		if (JSScript* script = JS_GetFunctionScript(cx, rooted))
+		{
+			if (JS_GetScriptFilename(script))
+				file = JS_GetScriptFilename(script);
+			line = JS_GetScriptBaseLineNumber(cx, script);
+		}
+	}
+	JS_ClearPendingException(cx);
+	logError(file, line,
+		(name + (found ? " was stopped and is taken out of " : " was stopped; it could not be taken out of ") +
+			arrayName)
+			.c_str());
+}
+
+void CSpidermonkeyScriptEngine::runPendingJobs()
+{
+	// Each job may queue further ones, which run in the same pass; a stop
+	// (time or memory) drops the rest.
+	JSContext* cx = Context;
+	JS::RootedObject job(cx);
+	JS::RootedValue result(cx);
+	while (!Stopped && Jobs->take(&job))
+	{
+		if (!JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &result))
+		{
+			if (Stopped)
+				break;
+			reportFailure("script");
+		}
+	}
+	Jobs->clear();
+	JS_ClearPendingException(cx);
+	// Objects kept alive for weak references during the run may go now.
+	JS::ClearKeptObjects(cx);
+}
+
+void CSpidermonkeyScriptEngine::stopRun(const c8* reason)
+{
+	if (Stopped)
+		return;
+	Stopped = true;
+	JS::AutoFilename file;
+	unsigned line = 0;
+	const c8* fileName = "script";
+	if (JS::DescribeScriptedCaller(Context, &file, &line) && file.get())
+		fileName = file.get();
+	logError(fileName, line, reason);
+}
+
+double CSpidermonkeyScriptEngine::memoryInUse(bool countNursery)
+{
+	JSContext* cx = Context;
+	if (countNursery)
+	{
+		// Young things keep their contents out of the counts until they are
+		// moved out of the nursery: move them now.
+		JS::AutoDisableGenerationalGC tenure(cx);
+	}
+	JS::RootedObject info(cx, State->MemoryInfo);
+	JS::RootedValue value(cx);
+	double total = 0;
+	for (const c8* counter : {"gcBytes", "mallocBytes"})
+		if (JS_GetProperty(cx, info, counter, &value) && value.isNumber())
+			total += value.toNumber();
+	JS_ClearPendingException(cx);
+	return total;
+}
+
+bool CSpidermonkeyScriptEngine::checkMemory()
+{
+	if (memoryInUse(true) <= MemoryLimitBytes)
+		return true;
+	char message[96];
+	std::snprintf(message, sizeof(message), "out of memory: scripts may use at most %u MiB", MemoryLimitBytes >> 20);
+	stopRun(message);
+	return false;
 }
 
 bool CSpidermonkeyScriptEngine::registerFunction(
@@ -542,21 +798,19 @@ bool CSpidermonkeyScriptEngine::dispatchNative(JS::CallArgs& args)
 bool CSpidermonkeyScriptEngine::onInterrupt(JSContext* context)
 {
 	auto* engine = static_cast<CSpidermonkeyScriptEngine*>(JS_GetContextPrivate(context));
-	if (!engine || !engine->Watchdog || !engine->Watchdog->hasFired())
+	if (!engine || !engine->Watchdog)
 		return true;
-	if (!engine->Stopped)
+	if (engine->Stopped)
+		return false;
+	if (engine->Watchdog->hasFired())
 	{
-		engine->Stopped = true;
-		JS::AutoFilename file;
-		unsigned line = 0;
-		const c8* fileName = "script";
-		if (JS::DescribeScriptedCaller(context, &file, &line) && file.get())
-			fileName = file.get();
 		char message[96];
 		std::snprintf(message, sizeof(message), "script stopped after running for %u ms", engine->TimeBudgetMs);
-		engine->logError(fileName, line, message);
+		engine->stopRun(message);
+		return false;
 	}
-	return false;
+	// The watchdog interrupts running scripts regularly for this check.
+	return engine->RunDepth == 0 || engine->checkMemory();
 }
 
 void CSpidermonkeyScriptEngine::reportFailure(const c8* fileName)

@@ -5,12 +5,16 @@
 //
 // Protection against runaway scripts (each case ends the script with a logged
 // error; the engine stays usable):
-// - the garbage-collected heap is limited (HeapLimitBytes), so endless object
-//   creation ends with "out of memory";
+// - script memory is limited (MemoryLimitBytes): the garbage-collected heap
+//   and what its things hold outside it (array and typed array contents,
+//   string characters) together, so endless object creation, filling arrays
+//   and large buffers end with "out of memory";
 // - the native stack is limited (StackQuotaBytes), so endless recursion ends
 //   with "too much recursion";
 // - every outermost script run has a time budget (setTimeBudget), after which
 //   the script is interrupted; this also ends endless loops.
+// Promise jobs (the reactions of promises and the continuations of async
+// functions) run at the end of each outermost run, within its time budget.
 //
 // SpiderMonkey can be initialised once per process and runs one context per
 // thread, so there is at most one engine alive at a time; a second engine
@@ -45,13 +49,15 @@ class CAttributes;
 
 namespace orv::script
 {
+class CScriptJobQueue;
 class CScriptWatchdog;
 
 class CSpidermonkeyScriptEngine : public IScriptEngine
 {
 public:
-	//! Bytes of garbage-collected heap scripts may use.
-	static constexpr u32 HeapLimitBytes = 16u << 20;
+	//! Bytes of memory scripts may use: garbage-collected things and the
+	//! contents they hold (arrays, buffers, strings).
+	static constexpr u32 MemoryLimitBytes = 64u << 20;
 	//! Native stack scripts may use, in bytes.
 	static constexpr u32 StackQuotaBytes = 1u << 20;
 	//! Default run time of one outermost script run, in milliseconds.
@@ -94,6 +100,9 @@ public:
 	bool callFunction(const c8* name, s32 argument) override;
 	bool registerFunction(NativeScriptFunction native, const c8* name, s32 extra1, s32 extra2) override;
 
+	bool callFunctionList(const c8* arrayName, u32 maxLength) override;
+	bool wasLastRunStopped() const override { return LastRunStopped; }
+
 	bool isSceneNodeValid(const scene::ISceneNode* node) override;
 	snd::ISoundEngine* getSoundEngine() override { return SoundEngine; }
 
@@ -128,6 +137,32 @@ private:
 	//! argument holding the object.
 	bool readVector(JS::Handle<JSObject*> object, JS::Handle<JS::Value> receiver, core::vector3df& out);
 	bool callFunctionWith(const c8* name, bool withArgument, s32 argument);
+	//! What became of one entry of a function list.
+	enum class EListEntry
+	{
+		Called,
+		//! Stopped by the engine and taken out of the list.
+		Removed,
+		//! The index lies past the list's end.
+		End,
+		//! The global of that name is not an array.
+		NoList,
+		Failed
+	};
+	//! Calls entry `index` of the list as a run of its own.
+	EListEntry callListEntry(const c8* arrayName, u32 index, u32 maxLength);
+	//! Takes the stopped function out of the list and says so.
+	void removeStoppedListEntry(JS::Handle<JSObject*> list, JS::Handle<JS::Value> function, const c8* arrayName);
+	//! Runs the promise jobs queued so far (at the end of an outermost run).
+	void runPendingJobs();
+	//! Ends the running script: logs why once, and nested and pending work
+	//! does not start until the outermost run has ended.
+	void stopRun(const c8* reason);
+	//! Bytes of script memory in use. With countNursery, young things are
+	//! moved out of the nursery first, so that what they hold is counted.
+	double memoryInUse(bool countNursery);
+	//! False, with the script ended, once the memory in use exceeds the limit.
+	bool checkMemory();
 	bool evaluate(const std::string& source, const c8* fileName);
 	//! Logs the pending exception (or the termination) as "file:line:message".
 	void reportFailure(const c8* fileName);
@@ -144,13 +179,18 @@ private:
 
 	JSContext* Context = nullptr;
 	std::unique_ptr<SScriptState> State;
+	std::unique_ptr<CScriptJobQueue> Jobs;
 	std::unique_ptr<CScriptWatchdog> Watchdog;
 	u32 TimeBudgetMs = DefaultTimeBudgetMs;
 	//! Script runs in progress (nested runs come from natives).
 	u32 RunDepth = 0;
-	//! The run was stopped at its time budget; nested work refuses to start
-	//! until the outermost run has ended.
+	//! The run was stopped (time budget or memory limit); nested work
+	//! refuses to start until the outermost run has ended.
 	bool Stopped = false;
+	//! The last outermost run ended that way.
+	bool LastRunStopped = false;
+	//! A function list was cut to its longest length (logged once).
+	bool ListCutLogged = false;
 
 	//! The native call in progress, null outside one. Each dispatch saves and
 	//! restores it, so a native that runs further scripts gets its own call

@@ -104,6 +104,18 @@ public:
 	virtual bool isSceneNodeValid(const scene::ISceneNode* node) = 0;
 	//! The sound engine given at construction; may be null.
 	virtual snd::ISoundEngine* getSoundEngine() = 0;
+
+	//! Calls, in order and without arguments, each function held in the
+	//! global array of that name, as `for (i = 0; i < a.length; ++i) a[i]()`
+	//! would, except that each call is a run of its own: a function stopped
+	//! for running too long or using too much memory is taken out of the
+	//! array with a log line naming it, and the rest go on. The array is kept
+	//! at most `maxLength` entries long (longer, it is cut, logged once).
+	//! False when there is no such array or a call failed.
+	virtual bool callFunctionList(const c8* arrayName, u32 maxLength) = 0;
+	//! The last outermost run was ended by the engine (time budget or memory
+	//! limit) rather than finishing or failing by itself.
+	virtual bool wasLastRunStopped() const = 0;
 };
 } // namespace script
 } // namespace orv

@@ -133,6 +133,21 @@ inline f32 round_(f32 x)
 	return std::floor(x + 0.5f);
 }
 
+//! A floating-point value as an integer in [low, high]: truncated toward
+//! zero, values outside the range (infinities too) give the nearer end, and
+//! NaN gives `nanValue`. Converting an out-of-range float with a plain cast is
+//! undefined, so every conversion of outside numbers goes through here.
+inline s32 clampToInt(f64 value, s32 low, s32 high, s32 nanValue = 0)
+{
+	if (std::isnan(value))
+		return nanValue;
+	if (value <= static_cast<f64>(low))
+		return low;
+	if (value >= static_cast<f64>(high))
+		return high;
+	return static_cast<s32>(value);
+}
+
 inline s32 round32(f32 x)
 {
 	return (s32)round_(x);

@@ -1,5 +1,7 @@
 #include "engine/io/orvAttributeText.h"
 
+#include "engine/core/orvMath.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -170,13 +172,7 @@ s32 parseInt(const c8* text)
 
 s32 truncateToS32(f64 value)
 {
-	if (std::isnan(value))
-		return 0;
-	if (value >= 2147483647.0)
-		return std::numeric_limits<s32>::max();
-	if (value <= -2147483648.0)
-		return std::numeric_limits<s32>::min();
-	return static_cast<s32>(value);
+	return core::clampToInt(value, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max());
 }
 
 core::stringc formatFloatFixed(f32 value)

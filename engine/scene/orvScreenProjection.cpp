@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/orvMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/SViewFrustum.h"
@@ -61,10 +62,19 @@ core::position2di screenFromPosition(ISceneManager* manager, const core::vector3
 	m *= camera->getViewMatrix();
 	f32 p[4] = {position.X, position.Y, position.Z, 1.0f};
 	m.multiplyWith1x4Matrix(p);
+	const core::position2di behind(-10000, -10000);
 	if (p[3] < 0)
-		return core::position2di(-10000, -10000);
+		return behind;
 	const f32 f = p[3] == 0 ? 1.0f : 1.0f / p[3];
-	return core::position2di(hw + static_cast<s32>(std::floor(static_cast<f32>(hw) * p[0] * f + 0.5f)),
-		hh - static_cast<s32>(std::floor(f * p[1] * static_cast<f32>(hh) + 0.5f)));
+	const f32 dx = std::floor(static_cast<f32>(hw) * p[0] * f + 0.5f);
+	const f32 dy = std::floor(f * p[1] * static_cast<f32>(hh) + 0.5f);
+	// A point that gives no number (NaN given, or infinities that cancel)
+	// cannot be projected any more than one behind the camera.
+	if (std::isnan(dx) || std::isnan(dy))
+		return behind;
+	// Far-off points land far outside the screen: kept within a range that
+	// leaves room for sizes added to them later.
+	return core::position2di(core::clampToInt(static_cast<f64>(hw) + dx, -SCREEN_COORDINATE_LIMIT, SCREEN_COORDINATE_LIMIT),
+		core::clampToInt(static_cast<f64>(hh) - dy, -SCREEN_COORDINATE_LIMIT, SCREEN_COORDINATE_LIMIT));
 }
 } // namespace orv::scene

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ const core::vector3df SceneBCameraTarget(1, 2, 0);
 //! Scene "A": an active camera at (0, 0, -10) looking at the origin, where a
 //! red unlit cube of side 4 stands (id 7, "Cube"). Scene "B": no camera, a
 //! default camera position, one cube. `title` and `flags` go to the
-//! settings; `script` (may be empty) is the document script.
+//! settings; `script` (may be empty) is the document script; `moreNodesOfA`
+//! (may be empty) writes further nodes under A's root.
 inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", const std::string& title = "Two scenes",
-	u32 flags = kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN)
+	u32 flags = kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN,
+	const std::function<void(tools::CKelvDocumentWriter&)>& moreNodesOfA = {})
 {
 	tools::CKelvDocumentWriter w;
 	w.writeFileHeader();
@@ -50,6 +53,8 @@ inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", cons
 	tools::writeCameraData(w, camera);
 	tools::endNode(w);
 	tools::writeBoxNode(w, 7, "Cube", {0, 0, 0}, {2, 2, 2}, video::SColor(CubeColor));
+	if (moreNodesOfA)
+		moreNodesOfA(w);
 	tools::endNode(w);
 	tools::endNodeTree(w);
 	tools::endScene(w);
@@ -69,6 +74,26 @@ inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", cons
 	w.endChunk();
 	w.writeEndChunk();
 	return w.takeData();
+}
+
+constexpr u32 BadMeshColor = 0xFF20C040;
+
+//! The two-scene document whose scene A also holds "Bad mesh" (id 9): a
+//! green square of side 2 at (5, 0, 0), to the right of the cube, made of two
+//! good triangles and one whose third index (65535) lies past its four
+//! vertices.
+inline std::vector<u8> makeBadIndexDocument(const std::string& script = "")
+{
+	return makeTwoSceneDocument(script, "Bad indices", kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN,
+		[](tools::CKelvDocumentWriter& w) {
+			tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_MESH, 9, "Bad mesh", {5, 0, 0}));
+			Ref<scene::SMesh> mesh = tools::makeSquareWithIndices(video::EVT_2TCOORDS, video::SColor(BadMeshColor),
+				{0, 1, 2, 0, 1, 65535, 2, 3, 0});
+			kelv::SKelvStaticMeshNodeFlags flags;
+			flags.Box = mesh->getBoundingBox();
+			tools::writeMeshNodeData(w, flags, "", mesh.get());
+			tools::endNode(w);
+		});
 }
 
 //! "Player" bytes, the document and a trailer: what publishing produces.

@@ -19,6 +19,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ESceneNodeTypes.h"
+#include "scripting/CSpidermonkeyScriptEngine.h"
 #include "scripting/IScriptEngine.h"
 
 using namespace orv;
@@ -53,6 +54,14 @@ struct PlayerFixture
 			if (lines[i] == line)
 				return true;
 		return false;
+	}
+	std::string consoleText() const
+	{
+		std::string text;
+		const auto lines = player->getConsoleLines();
+		for (u32 i = 0; i < lines.size(); ++i)
+			text += "  " + std::string(lines[i].c_str()) + "\n";
+		return text;
 	}
 	u32 consoleCount(const std::string& line) const
 	{
@@ -363,6 +372,76 @@ TEST(PlayerScenes, FrameEventsRunEachFrameAndAloneMayDraw)
 	p.getScriptEngine()->executeCode("vntUnregisterOnFrameEvent(countFrames); vntUnregisterOnFrameEvent(countFrames);");
 	p.drawFrame();
 	EXPECT_FALSE(f.consoleHas("frame 3"));
+}
+
+// A frame-event function that never returns is stopped and taken out of the
+// frame events; the others keep running every frame. One that registers
+// itself again on every call cannot grow the list past its limit.
+TEST(PlayerScenes, ARunawayFrameEventIsTakenOutAndTheListStaysBounded)
+{
+	PlayerFixture f(R"(
+		var frames = 0;
+		vntRegisterOnFrameEvent(function () { frames++; });
+		function spin() { for (;;) {} }
+		vntRegisterOnFrameEvent(spin);
+		vntRegisterOnFrameEvent(function () { print("after spin " + frames); });
+	)", "runaway");
+	CPlayer& p = *f.player;
+	auto* engine = dynamic_cast<script::CSpidermonkeyScriptEngine*>(p.getScriptEngine());
+	ASSERT_NE(engine, nullptr);
+	engine->setTimeBudget(200);
+	p.drawFrame();
+	EXPECT_TRUE(f.consoleHas("script:4:function spin was stopped and is taken out of vntRegisteredFunctionArray\n")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("after spin 1")) << "the rest of the frame's functions ran";
+	p.drawFrame();
+	EXPECT_TRUE(f.consoleHas("after spin 2")) << f.consoleText();
+	p.getScriptEngine()->executeCode("print('registered ' + vntRegisteredFunctionArray.length);");
+	EXPECT_TRUE(f.consoleHas("registered 2")) << f.consoleText();
+
+	p.getScriptEngine()->executeCode(R"(
+		vntRegisteredFunctionArray = [];
+		var calls = 0;
+		function again() { calls++; vntRegisterOnFrameEvent(again); }
+		vntRegisterOnFrameEvent(again);
+	)");
+	p.drawFrame();
+	p.getScriptEngine()->executeCode("print('calls ' + calls + ', registered ' + vntRegisteredFunctionArray.length);");
+	EXPECT_TRUE(f.consoleHas("calls 10000, registered 10000")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("script:0:vntRegisteredFunctionArray holds more than 10000 functions; the newest are dropped\n"));
+}
+
+// Numbers that no screen integer can hold reach the screen functions as
+// clamped integers; a point that cannot be projected is answered like one
+// behind the camera.
+TEST(PlayerScenes, OutOfRangeNumbersReachTheScreenFunctionsSafely)
+{
+	PlayerFixture f(R"(
+		function show(name, p) { print(name + " " + p.x + "," + p.y); }
+		show("nan", vntGet2DPosFrom3DPos(NaN, 0, 0));
+		show("nan z", vntGet2DPosFrom3DPos(0, 0, NaN));
+		show("inf", vntGet2DPosFrom3DPos(Infinity, 0, 0));
+		show("-inf", vntGet2DPosFrom3DPos(-Infinity, -Infinity, 0));
+		show("huge", vntGet2DPosFrom3DPos(1e38, -1e38, 0));
+		var ray = vntGet3DPosFrom2DPos(1e38, -Infinity);
+		print("ray " + isFinite(ray.x) + "," + isFinite(ray.y));
+		vntRegisterOnFrameEvent(function () {
+			vntDrawColoredRectangle(-1, -2147483648, -2147483648, 2147483647, 2147483647);
+			vntDrawColoredRectangle(-1, 1e38, NaN, -Infinity, 2147483648);
+			vntDrawTextureRectangle("none", -2147483648, 0, 2147483647, 1e38);
+			print("drawn");
+		});
+	)", "ranges");
+	CPlayer& p = *f.player;
+	p.drawFrame();
+	EXPECT_TRUE(f.consoleHas("nan -10000,-10000")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("nan z -10000,-10000")) << f.consoleText();
+	// An infinite coordinate meets a zero of the projection: no number.
+	EXPECT_TRUE(f.consoleHas("inf -10000,-10000")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("-inf -10000,-10000")) << f.consoleText();
+	// Far off to the right and up: clamped (2^30 - 1, which the vector's
+	// floats round to 2^30).
+	EXPECT_TRUE(f.consoleHas("huge 1073741824,1073741824")) << f.consoleText();
+	EXPECT_TRUE(f.consoleHas("drawn")) << f.consoleText();
 }
 
 TEST(PlayerScenes, PlayerScriptFunctionsActOnTheActiveScene)

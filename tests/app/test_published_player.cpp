@@ -193,14 +193,14 @@ std::map<std::string, std::string> playerEnvironment()
 class CPublished
 {
 public:
-	CPublished(const std::string& name, const std::vector<u8>& document)
+	CPublished(const std::string& name, const std::vector<u8>& document, const std::string& driver = "5")
 	    : name(name), path(outPath(name))
 	{
 		const std::string docPath = outPath(name + ".kelv");
 		writeBytes(docPath, document);
 		std::remove(path.c_str());
 		const std::vector<std::string> args{"--player", VANTORIX_PLAYER_EXE, "--document", docPath, "-o", path,
-		                                    "--driver", "5"};
+		                                    "--driver", driver};
 		std::string output;
 		EXPECT_TRUE(runToEnd(VANTORIX_PUBLISH_EXE, args, outPath(name + ".publish.log"), output)) << output;
 	}
@@ -517,4 +517,72 @@ TEST(PublishedPlayer, DocumentScriptPrintsToTheDebugConsole)
 	ASSERT_NE(hello, c.console.end()) << c.consoleText();
 	ASSERT_NE(hello + 1, c.console.end()) << c.consoleText();
 	EXPECT_EQ(*(hello + 1), "second 42") << c.consoleText();
+}
+
+// A damaged and hostile document plays on: a mesh buffer with an index past
+// its vertices is drawn without that triangle (the mesh is named on the
+// console), and a script that uses promises, async functions and screen
+// numbers no integer can hold runs every frame (its rectangles are fully
+// transparent, so that the scene stays visible).
+TEST(PublishedPlayer, AHostileDocumentPlaysOn)
+{
+	REQUIRE_DISPLAY();
+	const std::string script = "var frames = 0;\n"
+	                           "vntRegisterOnFrameEvent(async function () {\n"
+	                           "  await null;\n"
+	                           "  if (++frames == 2) print('async frames');\n"
+	                           "  vntDrawColoredRectangle(0, -2147483648, -2147483648, 2147483647, 2147483647);\n"
+	                           "});\n"
+	                           "vntRegisterOnFrameEvent(function () {\n"
+	                           "  vntDrawColoredRectangle(0, 1e38, NaN, -Infinity, 2147483648);\n"
+	                           "  vntDrawColoredRectangle(0, -2147483648, 0, 2147483647, 1e38);\n"
+	                           "});\n"
+	                           "var p = vntGet2DPosFrom3DPos(NaN, Infinity, 1e38);\n"
+	                           "Promise.resolve(p).then(function (q) { print('promise ' + q.x + ',' + q.y); });\n";
+	const CPublished exe("hostile", makeBadIndexDocument(script));
+	const SCapture c = runAndCapture(exe.path, exe.name, {"-windowed", "-debug"}, 4);
+	ASSERT_TRUE(c.image);
+	EXPECT_TRUE(colorNear(c.pixel(320, 240), CubeColor)) << "the cube";
+	EXPECT_TRUE(colorNear(c.pixel(485, 240), BadMeshColor)) << "the good triangles of the damaged mesh";
+	EXPECT_TRUE(c.consoleHas("Mesh \"Bad mesh\": removed 1 triangle whose indices lie past their buffer's vertices"))
+		<< c.consoleText();
+	EXPECT_TRUE(c.consoleHas("promise -10000,-10000")) << c.consoleText();
+	EXPECT_TRUE(c.consoleHas("async frames")) << c.consoleText();
+}
+
+// With the null driver (driver type 0) there is no window: the frames run
+// all the same, so the exit and capture hooks work and a document can be run
+// headless, for example in an author's own checks.
+TEST(PublishedPlayer, NullDriverRunsFramesWithoutAWindow)
+{
+	const CPublished exe("headless", makeTwoSceneDocument("vntRegisterOnFrameEvent(function () { print('frame'); "
+	                                                      "});", "Headless"), "0");
+	const std::string image = outPath("headless.frame3.png");
+	std::remove((image + ".txt").c_str());
+	auto env = playerEnvironment();
+	env["VANTORIX_CAPTURE_FRAME"] = "3";
+	env["VANTORIX_CAPTURE_FILE"] = image;
+	env["VANTORIX_EXIT_AFTER_FRAME"] = "3";
+	env["DISPLAY"] = ":9876"; // no display is needed, nor used
+	CChild child(exe.path, {"-debug"}, env, outPath("headless.run.log"));
+	ASSERT_TRUE(child.wait()) << child.describe();
+	EXPECT_TRUE(child.exitedWith(0)) << child.describe();
+	const SCapture c = readCapture(image);
+	EXPECT_TRUE(c.titleFound) << child.describe();
+	EXPECT_EQ(c.title, "Headless" + TestingSuffix);
+	EXPECT_TRUE(c.consoleHas("frame")) << c.consoleText();
+}
+
+// A player that cannot create any device (here: no display to open a window
+// on) says so and ends with a failure status.
+TEST(PublishedPlayer, APlayerThatCannotStartExitsWithAFailure)
+{
+	const CPublished exe("no_device", makeTwoSceneDocument("", "No device"));
+	auto env = playerEnvironment();
+	env["DISPLAY"] = ":9876";
+	env["SDL_VIDEODRIVER"] = "x11";
+	CChild child(exe.path, {"-windowed"}, env, outPath("no_device.run.log"));
+	ASSERT_TRUE(child.wait()) << child.describe();
+	EXPECT_TRUE(child.exitedWith(1)) << child.describe();
+	EXPECT_NE(child.output().find("Could not create device."), std::string::npos) << child.describe();
 }

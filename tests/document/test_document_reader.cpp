@@ -7,6 +7,7 @@
 
 #include "document/KelvDocumentReader.h"
 #include "document/KelvTestDocuments.h"
+#include "document/LogCapture.h"
 #include "engine/core/CLogger.h"
 
 using namespace orv;
@@ -68,30 +69,6 @@ public:
 	std::vector<std::pair<std::string, std::string>> Sounds;
 	std::vector<std::string> Meshes;
 	std::vector<s32> MeshDataSizes;
-};
-
-//! Installs a logger for the test's lifetime and keeps every message.
-class CLogCapture : public IEventReceiver
-{
-public:
-	CLogCapture() : Logger(Ref<CLogger>::adopt(new CLogger(this))) { os::Printer::setLogger(Logger.get()); }
-	~CLogCapture() override { os::Printer::setLogger(nullptr); }
-	bool OnEvent(const SEvent& event) override
-	{
-		if (event.EventType == EET_LOG_TEXT_EVENT)
-			Lines.emplace_back(event.LogEvent.Level, event.LogEvent.Text);
-		return true;
-	}
-	bool has(ELOG_LEVEL level, const std::string& part) const
-	{
-		for (const auto& l : Lines)
-			if (l.first == level && l.second.find(part) != std::string::npos)
-				return true;
-		return false;
-	}
-
-	Ref<CLogger> Logger;
-	std::vector<std::pair<ELOG_LEVEL, std::string>> Lines;
 };
 
 s32 readBytes(const std::vector<u8>& bytes, SKelvReadContext& context, const char* name = "test.kelv")
@@ -387,7 +364,7 @@ TEST(KelvDocumentReader, DamageIsLogged)
 	w.endArchive();
 	w.writeU16(23); // half a chunk header at the end
 
-	CLogCapture log;
+	test::CLogCapture log;
 	SKelvReadContext context;
 	EXPECT_EQ(readBytes(w.getData(), context, "damaged.kelv"), EKLR_SUCCESS);
 	EXPECT_TRUE(context.Truncated);
@@ -398,7 +375,7 @@ TEST(KelvDocumentReader, DamageIsLogged)
 	EXPECT_TRUE(log.has(ELL_INFORMATION, "\"boom.wav\""));
 	EXPECT_TRUE(log.has(ELL_INFORMATION, "\"#level\""));
 
-	CLogCapture log2;
+	test::CLogCapture log2;
 	SKelvReadContext context2;
 	EXPECT_EQ(readBytes(std::vector<u8>{'n', 'o', 'p', 'e', 0, 0, 0, 0, 0, 0, 0, 0}, context2), EKLR_NOT_A_DOCUMENT);
 	EXPECT_TRUE(log2.has(ELL_ERROR, "wrong magic"));

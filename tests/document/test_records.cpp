@@ -11,9 +11,11 @@
 #include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
 #include "document/KelvTestDocuments.h"
+#include "document/LogCapture.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/video/CNullDriver.h"
 #include "tools/docwriter/KelvRecordWriters.h"
+#include "tools/docwriter/KelvSampleMeshes.h"
 
 using namespace orv;
 using namespace orv::kelv;
@@ -443,14 +445,14 @@ TEST_F(MeshRecordTest, OnlyTheFirstIndexChunkCountsAndRemaindersAreIgnored)
 			w.writeU16(7);
 			w.endChunk();
 			w.beginChunk(EKMT_VERTICES);
-			w.writeBytes(std::vector<u8>(36 * 2 + 35, 0).data(), 36 * 2 + 35);
+			w.writeBytes(std::vector<u8>(36 * 3 + 35, 0).data(), 36 * 3 + 35);
 			w.endChunk();
 			w.endChunk();
 		},
 		[&](CKelvDeserializer& in) { b = Ref<scene::IMeshBuffer>::adopt(readKelvMeshBuffer(in, Driver)); });
 	ASSERT_TRUE(b);
 	EXPECT_EQ(b->getIndexCount(), 3u);
-	EXPECT_EQ(b->getVertexCount(), 2u);
+	EXPECT_EQ(b->getVertexCount(), 3u);
 
 	// No vertex chunk: no buffer.
 	Ref<scene::IMeshBuffer> none;
@@ -465,6 +467,47 @@ TEST_F(MeshRecordTest, OnlyTheFirstIndexChunkCountsAndRemaindersAreIgnored)
 		},
 		[&](CKelvDeserializer& in) { none = Ref<scene::IMeshBuffer>::adopt(readKelvMeshBuffer(in, Driver)); });
 	EXPECT_FALSE(none);
+}
+
+// Indices past the vertices would make drawing read outside the vertex
+// array: the triangles that have them are removed, whatever the vertex
+// format, and one line names the mesh.
+TEST_F(MeshRecordTest, TrianglesWithIndicesPastTheVerticesAreRemovedAndLogged)
+{
+	for (video::E_VERTEX_TYPE type : {video::EVT_STANDARD, video::EVT_2TCOORDS, video::EVT_TANGENTS})
+	{
+		SCOPED_TRACE(type);
+		Ref<scene::SMesh> source = tools::makeSquareWithIndices(type, video::SColor(0xFF00FF00),
+			{0, 1, 2, 0, 1, 65535, 2, 3, 0, 4});
+		test::CLogCapture log;
+		Ref<scene::SMesh> r;
+		roundTrip([&](CKelvDocumentWriter& w) { tools::writeStaticMesh(w, *source); },
+			[&](CKelvDeserializer& in) { r = Ref<scene::SMesh>::adopt(readKelvStaticMesh(in, Driver, "Bad quad")); });
+		ASSERT_EQ(r->getMeshBufferCount(), 1u);
+		const scene::IMeshBuffer* b = r->getMeshBuffer(0);
+		EXPECT_EQ(b->getVertexType(), type);
+		ASSERT_EQ(b->getIndexCount(), 6u);
+		const std::vector<u16> kept(b->getIndices(), b->getIndices() + 6);
+		EXPECT_EQ(kept, (std::vector<u16>{0, 1, 2, 2, 3, 0}));
+		EXPECT_TRUE(log.has(ELL_WARNING,
+			"Mesh \"Bad quad\": removed 2 triangles whose indices lie past their buffer's vertices"));
+		EXPECT_EQ(log.Lines.size(), 1u);
+	}
+
+	// A skin buffer keeps its place (joints and weights count buffers), with
+	// the bad triangles removed; here every index is bad.
+	Ref<CKelvSkinnedMeshData> skinned = Ref<CKelvSkinnedMeshData>::adopt(new CKelvSkinnedMeshData());
+	Ref<scene::SMesh> square = tools::makeSquareWithIndices(video::EVT_STANDARD, video::SColor(0xFF00FF00), {7, 8, 9});
+	skinned->getSkinMesh()->addMeshBuffer(square->getMeshBuffer(0));
+	const std::vector<u8> bytes = tools::makeSkinnedMeshFile(*skinned);
+	Ref<io::IReadFile> file = test::memoryFile(bytes);
+	CKelvDeserializer in(file.get(), nullptr, nullptr);
+	test::CLogCapture log;
+	Ref<CKelvSkinnedMeshData> r = Ref<CKelvSkinnedMeshData>::adopt(
+		readKelvSkinnedMesh(in, Driver, static_cast<s32>(bytes.size()), "#character"));
+	ASSERT_EQ(r->getSkinMesh()->getMeshBufferCount(), 1u);
+	EXPECT_EQ(r->getSkinMesh()->getMeshBuffer(0)->getIndexCount(), 0u);
+	EXPECT_TRUE(log.has(ELL_WARNING, "Mesh \"#character\": removed 1 triangle whose indices lie past"));
 }
 
 TEST_F(MeshRecordTest, AStaticMeshKeepsItsBuffersInOrderAndSkipsUnknownChunks)

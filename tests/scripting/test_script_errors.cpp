@@ -141,7 +141,7 @@ TEST_F(ScriptTest, EndlessRecursionEndsAsAScriptError)
 TEST_F(ScriptTest, RunawayAllocationEndsAsOutOfMemory)
 {
 	EXPECT_FALSE(Engine->executeCode("(function() { var all = []; for (;;) all.push({a: all.length}); })();"));
-	EXPECT_TRUE(logged("script:0:uncaught exception: out of memory\n")) << allLogs();
+	EXPECT_TRUE(logged("script:1:out of memory: scripts may use at most 64 MiB\n")) << allLogs();
 	// The garbage is collectable again, so ordinary scripts run on.
 	expectTrue("(function() { var some = []; for (var i = 0; i < 10000; ++i) some.push({i: i}); "
 			   "return some.length; })() === 10000");

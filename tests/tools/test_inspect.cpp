@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -373,4 +374,69 @@ TEST(Inspect, DocumentRecordsJson)
 	EXPECT_EQ(b["settings"].Type, SJsonValue::Null);
 	EXPECT_TRUE(b["scenes"].Items.empty());
 	std::remove(bad.c_str());
+}
+
+// Data after a document (here a megabyte of zero bytes, which reads as
+// empty chunks) is listed only up to a cap and summarised in one line, in
+// text and JSON alike.
+TEST(Inspect, DataAfterTheDocumentIsSummarisedInOneLine)
+{
+	const std::vector<u8> document = test::makeTypicalDocument();
+	std::vector<u8> bytes = document;
+	bytes.resize(document.size() + (1u << 20), 0);
+	const std::string path = tempPath("inspect_padded.kelv");
+	writeFile(path, bytes);
+
+	tools::SInspectReport report;
+	ASSERT_TRUE(tools::inspectFile(path.c_str(), report));
+	EXPECT_EQ(report.Result, 0);
+	ASSERT_EQ(report.TopLevel.size(), tools::INSPECT_MAX_TOP_LEVEL_CHUNKS);
+	EXPECT_EQ(report.TopLevel[2].Tag, 23);
+	EXPECT_EQ(report.TopLevel[3].Tag, 0) << "zero bytes read as empty chunks";
+	// 13 empty chunks of 6 bytes each are listed after the document.
+	const s64 unlistedOffset = static_cast<s64>(document.size()) + 13 * 6;
+	EXPECT_EQ(report.UnlistedOffset, unlistedOffset);
+	EXPECT_EQ(report.UnlistedBytes, static_cast<s64>(bytes.size()) - unlistedOffset);
+
+	const std::string text = tools::formatInspectText(report);
+	EXPECT_NE(text.find("  not listed: " + std::to_string(report.UnlistedBytes) + " more bytes from offset " +
+	                    std::to_string(unlistedOffset)),
+	          std::string::npos)
+	    << text;
+	const SJsonValue v = inspectJson(path);
+	EXPECT_EQ(v["topLevel"].Items.size(), tools::INSPECT_MAX_TOP_LEVEL_CHUNKS);
+	EXPECT_EQ(v["topLevelNotListed"]["bytes"].NumberValue, static_cast<double>(report.UnlistedBytes));
+	EXPECT_EQ(v["topLevelNotListed"]["offset"].NumberValue, static_cast<double>(unlistedOffset));
+
+	// A plain document has nothing unlisted.
+	writeFile(path, document);
+	EXPECT_EQ(inspectJson(path)["topLevelNotListed"].Type, SJsonValue::Null);
+	std::remove(path.c_str());
+}
+
+// A file the inspector cannot read says why: missing, a directory, or
+// larger than the player reads.
+TEST(Inspect, FilesThatCannotBeOpenedSayWhy)
+{
+	const std::string large = tempPath("inspect_large.kelv");
+	writeFile(large, test::makeTypicalDocument());
+	ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(2ull << 30)), 0);
+	struct Case
+	{
+		std::string path;
+		std::string error;
+	} cases[] = {
+	    {tempPath("inspect_missing.kelv"), "cannot open the file: No such file or directory"},
+	    {std::string(ORV_TEST_BINARY_DIR), "cannot open the file: it is a directory"},
+	    {large, "cannot open the file: it has 2147483648 bytes, and documents and published executables are read up to "
+	            "2147483647 bytes (2 GiB - 1)"},
+	};
+	for (const Case& c : cases)
+	{
+		tools::SInspectReport report;
+		EXPECT_FALSE(tools::inspectFile(c.path.c_str(), report));
+		EXPECT_EQ(report.Error, c.error);
+		EXPECT_NE(tools::formatInspectText(report).find("Error: " + c.error), std::string::npos);
+	}
+	std::remove(large.c_str());
 }

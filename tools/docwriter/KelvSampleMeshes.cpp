@@ -35,6 +35,43 @@ Ref<scene::SMesh> makeBox(const core::vector3df& half, video::SColor color, f32 
 	return mesh;
 }
 
+namespace
+{
+template <class TBuffer, class TVertex>
+Ref<scene::IMeshBuffer> makeSquareBuffer(video::SColor color, const std::vector<u16>& indices)
+{
+	Ref<TBuffer> b = Ref<TBuffer>::adopt(new TBuffer());
+	const f32 corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+	for (const auto& c : corners)
+	{
+		TVertex v;
+		v.Pos = core::vector3df(c[0], c[1], 0);
+		v.Normal = core::vector3df(0, 0, -1);
+		v.Color = color;
+		v.TCoords = core::vector2df((c[0] + 1) * 0.5f, (1 - c[1]) * 0.5f);
+		b->Vertices.push_back(v);
+	}
+	for (u16 i : indices)
+		b->Indices.push_back(i);
+	b->recalculateBoundingBox();
+	b->Material.Lighting = false;
+	b->Material.BackfaceCulling = false;
+	return Ref<scene::IMeshBuffer>::share(b.get());
+}
+} // namespace
+
+Ref<scene::SMesh> makeSquareWithIndices(video::E_VERTEX_TYPE type, video::SColor color, const std::vector<u16>& indices)
+{
+	Ref<scene::IMeshBuffer> buffer = type == video::EVT_2TCOORDS
+		? makeSquareBuffer<scene::SMeshBufferLightMap, video::S3DVertex2TCoords>(color, indices)
+		: type == video::EVT_TANGENTS ? makeSquareBuffer<scene::SMeshBufferTangents, video::S3DVertexTangents>(color, indices)
+									  : makeSquareBuffer<scene::SMeshBuffer, video::S3DVertex>(color, indices);
+	Ref<scene::SMesh> mesh = Ref<scene::SMesh>::adopt(new scene::SMesh());
+	mesh->addMeshBuffer(buffer.get());
+	mesh->recalculateBoundingBox();
+	return mesh;
+}
+
 void writeBoxNode(tools::CKelvDocumentWriter& w, s32 id, const char* name, const core::vector3df& position,
 	const core::vector3df& half, video::SColor color, const char* texture, f32 textureRepeat)
 {

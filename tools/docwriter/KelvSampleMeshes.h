@@ -7,6 +7,8 @@
 #include "engine/core/vector3d.h"
 #include "engine/scene/SMesh.h"
 
+#include <vector>
+
 namespace orv::tools
 {
 class CKelvDocumentWriter;
@@ -15,6 +17,12 @@ class CKelvDocumentWriter;
 //! vertices (four per face, each face with its own normal) in one colour;
 //! textures repeat `textureRepeat` times across each face.
 Ref<scene::SMesh> makeBox(const core::vector3df& half, video::SColor color, f32 textureRepeat = 1.0f);
+
+//! A square of side 2 facing -z around the origin as one unlit buffer of the
+//! given vertex type: four vertices (lower left, upper left, upper right,
+//! lower right) in one colour and the triangle-list indices given, which may
+//! name vertices the buffer does not have (for tests of damaged documents).
+Ref<scene::SMesh> makeSquareWithIndices(video::E_VERTEX_TYPE type, video::SColor color, const std::vector<u16>& indices);
 
 //! A static mesh node chunk holding such a box; `texture` (may be null) names
 //! the first texture layer's file.

@@ -1,6 +1,10 @@
 #include "tools/inspect/CKelvInspector.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "content/CKelvDocument.h"
 #include "document/CKelvDeserializer.h"
@@ -37,6 +41,12 @@ void listTopLevel(io::IReadFile* document, SInspectReport& report)
 		return;
 	while (!in->atEnd())
 	{
+		if (report.TopLevel.size() >= INSPECT_MAX_TOP_LEVEL_CHUNKS)
+		{
+			report.UnlistedOffset = in->getPos();
+			report.UnlistedBytes = document->getSize() - in->getPos();
+			return;
+		}
 		SInspectChunk chunk;
 		chunk.Offset = in->getPos();
 		chunk.Tag = in->readChunkHeader();
@@ -44,6 +54,21 @@ void listTopLevel(io::IReadFile* document, SInspectReport& report)
 		report.TopLevel.push_back(chunk);
 		in->skipChunk();
 	}
+}
+
+//! Why a file could not be opened for reading.
+std::string whyNotOpened(const char* path)
+{
+	struct stat st;
+	if (!path || ::stat(path, &st) != 0)
+		return std::string("cannot open the file: ") + std::strerror(path ? errno : ENOENT);
+	if (S_ISDIR(st.st_mode))
+		return "cannot open the file: it is a directory";
+	if (static_cast<u64>(st.st_size) > INSPECT_MAX_FILE_SIZE)
+		return "cannot open the file: it has " + std::to_string(st.st_size) +
+		       " bytes, and documents and published executables are read up to " +
+		       std::to_string(INSPECT_MAX_FILE_SIZE) + " bytes (2 GiB - 1)";
+	return "cannot open the file";
 }
 
 SInspectNode describeNode(const scene::ISceneNode* node, u32& count)
@@ -149,10 +174,13 @@ bool inspectFile(const char* path, SInspectReport& report)
 {
 	report = SInspectReport();
 	report.FileName = path ? path : "";
-	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(path ? io::createReadFile(path) : nullptr);
+	// A directory may open as a file of its own size: look first.
+	struct stat st;
+	const bool directory = path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(path && !directory ? io::createReadFile(path) : nullptr);
 	if (!file)
 	{
-		report.Error = "cannot open the file";
+		report.Error = whyNotOpened(path);
 		return false;
 	}
 	report.Opened = true;

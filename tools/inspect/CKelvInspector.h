@@ -55,7 +55,12 @@ struct SInspectReport
 	bool HasHeader = false;
 	kelv::SKelvFileHeader Header;
 	s32 Result = kelv::EKLR_NO_FILE;
+	//! The first top-level chunks (at most INSPECT_MAX_TOP_LEVEL_CHUNKS).
 	std::vector<SInspectChunk> TopLevel;
+	//! Bytes after the listed chunks, which are not looked at (0 when every
+	//! chunk is listed), and where they start.
+	s64 UnlistedBytes = 0;
+	s64 UnlistedOffset = 0;
 	//! The embedded files the player loads.
 	std::vector<kelv::SKelvArchiveEntry> Archive;
 	//! An archive chunk that is not right after the document chunk: the
@@ -72,6 +77,13 @@ struct SInspectReport
 	std::vector<SInspectScene> Scenes;
 	u32 ScriptLength = 0;
 };
+
+//! The largest file that can be inspected, as the player reads files.
+constexpr u64 INSPECT_MAX_FILE_SIZE = 0x7FFFFFFF;
+
+//! Top-level chunks listed at most: a document has three (1, 12 and 23), so
+//! anything past this is data that follows a document, summarised in one line.
+constexpr size_t INSPECT_MAX_TOP_LEVEL_CHUNKS = 16;
 
 //! Inspects the file at `path`. Always fills `report`; false when the file
 //! cannot be opened.

@@ -256,6 +256,11 @@ std::string formatInspectJson(const SInspectReport& r)
 		     ",\"offset\":" + std::to_string(c.Offset) + "}";
 	}
 	j += "]";
+	j += ",\"topLevelNotListed\":";
+	if (r.UnlistedBytes == 0)
+		j += "null";
+	else
+		j += "{\"offset\":" + std::to_string(r.UnlistedOffset) + ",\"bytes\":" + std::to_string(r.UnlistedBytes) + "}";
 
 	j += ",\"archive\":" + jsonArchive(r.Archive);
 	if (r.IgnoredArchiveReason.empty())
@@ -359,6 +364,9 @@ std::string formatInspectText(const SInspectReport& r)
 		              static_cast<unsigned>(c.Size));
 		add(line);
 	}
+	if (r.UnlistedBytes != 0)
+		add("  not listed: " + std::to_string(r.UnlistedBytes) + " more bytes from offset " +
+		    std::to_string(r.UnlistedOffset) + " (further chunks or other data after the document)");
 
 	add("Embedded files: " + std::to_string(r.Archive.size()));
 	addArchive(r.Archive);

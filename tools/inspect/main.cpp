@@ -52,6 +52,6 @@ int main(int argc, char** argv)
 	const std::string out = json ? orv::tools::formatInspectJson(report) + "\n" : orv::tools::formatInspectText(report);
 	std::fwrite(out.data(), 1, out.size(), stdout);
 	if (!opened)
-		std::fprintf(stderr, "vantorix-inspect: cannot open %s\n", path);
+		std::fprintf(stderr, "vantorix-inspect: %s: %s\n", path, report.Error.c_str());
 	return report.Result == orv::kelv::EKLR_SUCCESS ? 0 : 1;
 }

@@ -3,160 +3,331 @@
 #include "document/KelvDocumentReader.h"
 #include "engine/io/IReadFile.h"
 
+#include <elf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <limits>
+#include <vector>
 
 namespace orv::tools
 {
 namespace
 {
-bool trailerOf(const std::vector<u8>& file, app::SPlayerTrailer& t)
+//! An input file, open for reading, and the byte range of it that is used.
+class CSource
 {
-	if (file.size() < app::PLAYER_TRAILER_SIZE)
-		return false;
-	if (!app::parsePlayerTrailer(file.data() + file.size() - app::PLAYER_TRAILER_SIZE, t))
-		return false;
-	// The document must lie inside the file, before the trailer.
-	const u64 end = static_cast<u64>(t.documentStart) + t.documentSize;
-	return end <= file.size() - app::PLAYER_TRAILER_SIZE;
+public:
+	~CSource()
+	{
+		if (Fd >= 0)
+			::close(Fd);
+	}
+
+	//! Opens a regular file; false with a message otherwise.
+	bool open(const std::string& path, const char* role, std::string& error)
+	{
+		Path = path;
+		struct stat st;
+		if (::stat(path.c_str(), &st) != 0)
+		{
+			error = "cannot open " + path + " (" + role + "): " + std::strerror(errno);
+			return false;
+		}
+		if (S_ISDIR(st.st_mode))
+		{
+			error = path + " (" + role + ") is a directory, not a file";
+			return false;
+		}
+		if (!S_ISREG(st.st_mode))
+		{
+			error = path + " (" + role + ") is not a regular file";
+			return false;
+		}
+		Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+		if (Fd < 0)
+		{
+			error = "cannot open " + path + " (" + role + "): " + std::strerror(errno);
+			return false;
+		}
+		Mode = st.st_mode;
+		Size = static_cast<u64>(st.st_size);
+		End = Size;
+		return true;
+	}
+
+	//! Reads `size` bytes at `offset`; false when fewer arrive.
+	bool readAt(u64 offset, void* buffer, size_t size) const
+	{
+		u8* out = static_cast<u8*>(buffer);
+		while (size > 0)
+		{
+			const ssize_t got = ::pread(Fd, out, size, static_cast<off_t>(offset));
+			if (got < 0 && errno == EINTR)
+				continue;
+			if (got <= 0)
+				return false;
+			out += got;
+			offset += static_cast<u64>(got);
+			size -= static_cast<size_t>(got);
+		}
+		return true;
+	}
+
+	//! The trailer at the end of the file, when it has one whose document
+	//! lies inside the file before it.
+	bool readTrailer(app::SPlayerTrailer& t) const
+	{
+		u8 bytes[app::PLAYER_TRAILER_SIZE];
+		if (Size < app::PLAYER_TRAILER_SIZE || !readAt(Size - app::PLAYER_TRAILER_SIZE, bytes, sizeof(bytes)) ||
+		    !app::parsePlayerTrailer(bytes, t))
+			return false;
+		return static_cast<u64>(t.documentStart) + t.documentSize <= Size - app::PLAYER_TRAILER_SIZE;
+	}
+
+	u64 used() const { return End - Begin; }
+
+	std::string Path;
+	int Fd = -1;
+	mode_t Mode = 0;
+	u64 Size = 0;
+	//! The bytes that go into the published file.
+	u64 Begin = 0;
+	u64 End = 0;
+};
+
+//! The ELF machine this player is built for.
+constexpr u16 thisMachine()
+{
+#if defined(__x86_64__)
+	return EM_X86_64;
+#elif defined(__aarch64__)
+	return EM_AARCH64;
+#elif defined(__i386__)
+	return EM_386;
+#elif defined(__arm__)
+	return EM_ARM;
+#elif defined(__riscv)
+	return EM_RISCV;
+#elif defined(__powerpc64__)
+	return EM_PPC64;
+#else
+	return EM_NONE;
+#endif
 }
 
-bool startsLikeDocument(const std::vector<u8>& f)
+//! The player must be a run-permitted ELF executable for this platform; a
+//! published one is cut before its document.
+bool choosePlayer(CSource& player, std::string& error)
 {
-	return f.size() >= 4 && f[0] == 'k' && f[1] == 'e' && f[2] == 'l' && (f[3] == 'v' || f[3] == 'V');
-}
-} // namespace
-
-bool readWholeFile(const std::string& path, std::vector<u8>& out, std::string& error)
-{
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
+	const std::string& path = player.Path;
+	if (player.Size == 0)
 	{
-		error = "cannot open " + path;
+		error = path + " (--player) is empty, not a player executable";
 		return false;
 	}
-	in.seekg(0, std::ios::end);
-	const std::streamoff size = in.tellg();
-	if (size < 0 || static_cast<u64>(size) > std::numeric_limits<u32>::max())
+	if ((player.Mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
 	{
-		error = path + " is too large (documents and players are limited to 4 GiB)";
+		error = path + " (--player) is not executable (no run permission)";
 		return false;
 	}
-	in.seekg(0);
-	out.resize(static_cast<size_t>(size));
-	if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))
+	unsigned char ident[EI_NIDENT];
+	const bool readable = player.Size >= sizeof(Elf64_Ehdr) && player.readAt(0, ident, sizeof(ident));
+	if (!readable || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
 	{
-		error = "cannot read " + path;
+		error = path + " (--player) is not an executable program (no ELF header)";
 		return false;
 	}
+	const unsigned char wantClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+	const unsigned char wantData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+	u16 type = 0;
+	u16 machine = 0;
+	// e_type and e_machine follow the identification in both classes.
+	u8 fields[4];
+	const bool fieldsRead = player.readAt(EI_NIDENT, fields, sizeof(fields));
+	if (fieldsRead)
+	{
+		std::memcpy(&type, fields, 2);
+		std::memcpy(&machine, fields + 2, 2);
+	}
+	if (ident[EI_CLASS] != wantClass || ident[EI_DATA] != wantData || !fieldsRead || machine != thisMachine() ||
+	    (type != ET_EXEC && type != ET_DYN))
+	{
+		error = path + " (--player) is not an executable of this platform";
+		return false;
+	}
+	app::SPlayerTrailer t;
+	if (player.readTrailer(t))
+		player.End = t.documentStart;
 	return true;
 }
 
-std::vector<u8> extractDocument(const std::vector<u8>& file, std::string& error)
+//! The document: the whole file when it starts with a document header,
+//! else the document its trailer points at.
+bool chooseDocument(CSource& doc, std::string& error)
 {
-	if (startsLikeDocument(file))
-		return file;
+	char magic[4] = {};
+	if (doc.Size >= 4 && doc.readAt(0, magic, 4) && std::memcmp(magic, "kel", 3) == 0 &&
+	    (magic[3] == 'v' || magic[3] == 'V'))
+		return true;
 	app::SPlayerTrailer t;
-	if (trailerOf(file, t))
-		return std::vector<u8>(file.begin() + t.documentStart, file.begin() + t.documentStart + t.documentSize);
-	error = "the file is neither a document nor an executable that carries one";
-	return {};
-}
-
-std::vector<u8> extractPlayer(const std::vector<u8>& file)
-{
-	app::SPlayerTrailer t;
-	if (trailerOf(file, t))
-		return std::vector<u8>(file.begin(), file.begin() + t.documentStart);
-	return file;
-}
-
-bool isPlayableDocument(const std::vector<u8>& doc, std::string& error)
-{
-	if (doc.size() > static_cast<size_t>(std::numeric_limits<s32>::max()))
+	if (!doc.readTrailer(t))
 	{
-		error = "the document is too large";
+		error = doc.Path + ": the file is neither a document nor an executable that carries one";
 		return false;
 	}
-	// Read it the way the player will, from a window over the bytes.
-	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(io::createMemoryReadFile(
-	    const_cast<u8*>(doc.data()), static_cast<s32>(doc.size()), "archive", false));
+	if (t.documentSize == 0)
+	{
+		error = doc.Path + ": the executable carries an empty document (its trailer gives the size 0)";
+		return false;
+	}
+	doc.Begin = t.documentStart;
+	doc.End = static_cast<u64>(t.documentStart) + t.documentSize;
+	return true;
+}
+
+//! Reads the document the way the player will, through a window onto the
+//! file, and says why it cannot be played.
+bool checkPlayable(const CSource& doc, std::string& error)
+{
+	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(io::createReadFile(doc.Path.c_str()));
+	if (!file || !file->seek(static_cast<s32>(doc.Begin)))
+	{
+		error = "cannot read " + doc.Path;
+		return false;
+	}
+	Ref<io::IReadFile> window =
+	    Ref<io::IReadFile>::adopt(io::createLimitReadFile("archive", file.get(), static_cast<s32>(doc.used())));
 	kelv::SKelvReadContext context;
-	switch (kelv::readKelvDocument(file.get(), context))
+	switch (kelv::readKelvDocument(window.get(), context))
 	{
 	case kelv::EKLR_SUCCESS:
 		if (!context.Truncated)
 			return true;
-		error = "the document is truncated";
+		error = doc.Path + ": the document is truncated";
 		return false;
 	case kelv::EKLR_VERSION_TOO_NEW:
-		error = "the document was made for a newer player (version " + std::string(context.Header.Version, 4) + ")";
+		error = doc.Path + ": the document was made for a newer player (version " +
+		        std::string(context.Header.Version, 4) + ")";
 		return false;
 	default:
-		error = "the file is not a document (no \"kelv\" header followed by the document chunk)";
+		error = doc.Path + ": the file is not a document (no \"kelv\" header followed by the document chunk)";
 		return false;
 	}
 }
 
+std::string sizeText(u64 bytes)
+{
+	return std::to_string(bytes) + " bytes";
+}
+
+//! An output path that exists must be a regular file (never followed if it
+//! is a symbolic link).
+bool checkOutput(const std::string& path, std::string& error)
+{
+	struct stat st;
+	if (::lstat(path.c_str(), &st) != 0)
+	{
+		if (errno == ENOENT)
+			return true;
+		error = "cannot use " + path + " as output: " + std::strerror(errno);
+		return false;
+	}
+	if (S_ISREG(st.st_mode))
+		return true;
+	error = "refusing to write " + path + ": it exists and is " +
+	        (S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a directory" : "not a regular file");
+	return false;
+}
+
+bool writeAll(int fd, const u8* data, size_t size)
+{
+	while (size > 0)
+	{
+		const ssize_t put = ::write(fd, data, size);
+		if (put < 0 && errno == EINTR)
+			continue;
+		if (put <= 0)
+			return false;
+		data += put;
+		size -= static_cast<size_t>(put);
+	}
+	return true;
+}
+
+bool copyRange(const CSource& from, int to, std::vector<u8>& buffer)
+{
+	for (u64 at = from.Begin; at < from.End;)
+	{
+		const size_t n = static_cast<size_t>(std::min<u64>(buffer.size(), from.End - at));
+		if (!from.readAt(at, buffer.data(), n) || !writeAll(to, buffer.data(), n))
+			return false;
+		at += n;
+	}
+	return true;
+}
+} // namespace
+
 bool publish(const SPublishOptions& o, std::string& error)
 {
-	std::vector<u8> playerFile, docFile;
-	if (!readWholeFile(o.playerPath, playerFile, error) || !readWholeFile(o.documentPath, docFile, error))
+	CSource player, doc;
+	if (!player.open(o.playerPath, "--player", error) || !choosePlayer(player, error) ||
+	    !doc.open(o.documentPath, "--document", error) || !chooseDocument(doc, error))
 		return false;
-	const std::vector<u8> player = extractPlayer(playerFile);
-	const std::vector<u8> doc = extractDocument(docFile, error);
-	if (doc.empty())
+	if (doc.Size > PUBLISH_MAX_FILE_SIZE)
 	{
-		error = o.documentPath + ": " + error;
+		error = doc.Path + " is too large: " + sizeText(doc.Size) + "; the player reads files of at most " +
+		        sizeText(PUBLISH_MAX_FILE_SIZE) + " (2 GiB - 1)";
 		return false;
 	}
-	if (!isPlayableDocument(doc, error))
+	const u64 total = player.used() + doc.used() + app::PLAYER_TRAILER_SIZE;
+	if (total > PUBLISH_MAX_FILE_SIZE)
 	{
-		error = o.documentPath + ": " + error;
+		error = "the published file would be " + sizeText(total) + "; the player reads files of at most " +
+		        sizeText(PUBLISH_MAX_FILE_SIZE) + " (2 GiB - 1)";
 		return false;
 	}
-	const u64 total = static_cast<u64>(player.size()) + doc.size() + app::PLAYER_TRAILER_SIZE;
-	if (total > std::numeric_limits<u32>::max())
-	{
-		error = "the published file would exceed 4 GiB";
+	if (!checkPlayable(doc, error) || !checkOutput(o.outputPath, error))
 		return false;
-	}
 
 	app::SPlayerTrailer t = o.trailer;
-	t.documentStart = static_cast<u32>(player.size());
-	t.documentSize = static_cast<u32>(doc.size());
+	t.documentStart = static_cast<u32>(player.used());
+	t.documentSize = static_cast<u32>(doc.used());
 	u8 trailer[app::PLAYER_TRAILER_SIZE];
 	app::writePlayerTrailer(t, trailer);
 
-	// Write next to the target and rename, so a failed run never leaves a
-	// half-written executable under the final name.
-	const std::string tmp = o.outputPath + ".part";
+	// A new file beside the target, renamed over it at the end, so that a
+	// failed run never leaves a half-written executable under the final name.
+	std::string tmp = o.outputPath + ".XXXXXX";
+	const int out = ::mkstemp(tmp.data());
+	if (out < 0)
 	{
-		std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-		if (!out)
-		{
-			error = "cannot create " + tmp;
-			return false;
-		}
-		out.write(reinterpret_cast<const char*>(player.data()), static_cast<std::streamsize>(player.size()));
-		out.write(reinterpret_cast<const char*>(doc.data()), static_cast<std::streamsize>(doc.size()));
-		out.write(reinterpret_cast<const char*>(trailer), sizeof(trailer));
-		out.flush();
-		if (!out)
-		{
-			error = "cannot write " + tmp;
-			std::remove(tmp.c_str());
-			return false;
-		}
+		error = "cannot create a file beside " + o.outputPath + ": " + std::strerror(errno);
+		return false;
 	}
-	if (::chmod(tmp.c_str(), 0755) != 0 || std::rename(tmp.c_str(), o.outputPath.c_str()) != 0)
+	std::vector<u8> buffer(1u << 20);
+	const bool written = copyRange(player, out, buffer) && copyRange(doc, out, buffer) &&
+	                     writeAll(out, trailer, sizeof(trailer)) && ::fchmod(out, 0755) == 0;
+	const int writeErrno = errno;
+	if (::close(out) != 0 || !written)
+	{
+		error = "cannot write " + tmp + ": " + std::strerror(written ? errno : writeErrno);
+		::unlink(tmp.c_str());
+		return false;
+	}
+	if (!checkOutput(o.outputPath, error))
+	{
+		::unlink(tmp.c_str());
+		return false;
+	}
+	if (std::rename(tmp.c_str(), o.outputPath.c_str()) != 0)
 	{
 		error = "cannot finish " + o.outputPath + ": " + std::strerror(errno);
-		std::remove(tmp.c_str());
+		::unlink(tmp.c_str());
 		return false;
 	}
 	return true;

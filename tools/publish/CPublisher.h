@@ -1,9 +1,15 @@
 // Builds a playable executable: the player, then a document, then the 307-byte
 // trailer that points at the document and carries the window settings.
+//
+// The inputs are checked before anything is written (the player must be an
+// executable of this platform, the document one this player accepts, the
+// result small enough for the player to read) and then copied in pieces, so
+// memory use stays small whatever their size. The result is written to a new
+// file beside the output and renamed over it; an output that exists and is
+// not a regular file (a directory, a device, a symbolic link) is refused.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "app/SPlayerTrailer.h"
 
@@ -17,21 +23,10 @@ struct SPublishOptions
 	app::SPlayerTrailer trailer; // window settings; the document fields are filled in
 };
 
-//! The document bytes a file carries: the file itself when it starts with a
-//! document header, or the document a valid trailer points at. Empty with a
-//! message in `error` when there is none.
-std::vector<u8> extractDocument(const std::vector<u8>& file, std::string& error);
+//! The largest file the player reads (its own executable included), in bytes.
+constexpr u64 PUBLISH_MAX_FILE_SIZE = 0x7FFFFFFF;
 
-//! The player part of an executable: everything before the document when the
-//! file carries a trailer, else the whole file.
-std::vector<u8> extractPlayer(const std::vector<u8>& file);
-
-//! True when `doc` starts with a document header this player accepts and its
-//! first chunk is the document chunk; otherwise false with a message.
-bool isPlayableDocument(const std::vector<u8>& doc, std::string& error);
-
-//! Writes the published executable (mode 0755). False with a message on failure.
+//! Writes the published executable (mode 0755). False with a message naming
+//! the reason on failure; nothing is left behind then.
 bool publish(const SPublishOptions& options, std::string& error);
-
-bool readWholeFile(const std::string& path, std::vector<u8>& out, std::string& error);
 } // namespace orv::tools
