@@ -103,6 +103,7 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 CPlayer::~CPlayer()
 {
 	InitializedScenes.clear();
+	releaseRegisteredActionLists();
 	if (PendingCamera)
 		PendingCamera->drop();
 	PendingCamera = nullptr;
@@ -295,6 +296,7 @@ void CPlayer::loadDocument(kelv::CKelvWarningAndErrorReceiver* report)
 	if (!file)
 		return;
 	Document = new kelv::CKelvDocument(Device, SoundEngine);
+	Document->setBehaviorReader(&BehaviorReader);
 	Document->setLoadReportReceiver(report);
 	DocumentLoadResult = Document->load(file.get());
 	Document->setLoadReportReceiver(nullptr);

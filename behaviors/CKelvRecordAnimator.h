@@ -50,11 +50,11 @@ public:
 		mine.Data = *fields;
 		// The lists become action lists; the record keeps only whether
 		// each was there.
-		const std::vector<kelv::SKelvActionListRecord*> lists = kelv::collectKelvActionLists(mine);
+		const std::vector<kelv::SKelvNamedActionList> lists = kelv::collectKelvActionLists(mine);
 		for (u32 i = 0; i < lists.size(); ++i)
 		{
-			setActionList(i, kelv::CVNActionHandler::fromRecord(*lists[i], context));
-			lists[i]->Actions.clear();
+			setActionList(i, kelv::CVNActionHandler::fromRecord(*lists[i].List, context));
+			lists[i].List->Actions.clear();
 		}
 		Record = std::get<TRecord>(mine.Data);
 	}

@@ -240,14 +240,34 @@ const c8* kelvBehaviorTypeName(s32 type)
 	return type >= EKBT_FIRST && type <= EKBT_LAST ? names[type - EKBT_FIRST] : nullptr;
 }
 
-std::vector<SKelvActionListRecord*> collectKelvActionLists(SKelvBehaviorRecord& record)
+namespace
 {
-	struct SCollector : SNoVisit
+//! Collects the list fields of a record; a script record's properties of
+//! kind 9 count as lists too.
+struct SListCollector : SNoVisit
+{
+	void list(const c8* name, SKelvActionListRecord& l) { Lists.push_back({name, &l}); }
+	void scriptProperties(std::vector<SKelvScriptProperty>& properties)
 	{
-		void list(const c8*, SKelvActionListRecord& l) { Lists.push_back(&l); }
-		std::vector<SKelvActionListRecord*> Lists;
-	} collector;
+		for (SKelvScriptProperty& p : properties)
+			if (p.Kind == 9)
+				Lists.push_back({p.Name.c_str(), &p.List});
+	}
+	std::vector<SKelvNamedActionList> Lists;
+};
+} // namespace
+
+std::vector<SKelvNamedActionList> collectKelvActionLists(SKelvBehaviorRecord& record)
+{
+	SListCollector collector;
 	visitBehaviorFields(collector, record);
+	return collector.Lists;
+}
+
+std::vector<SKelvNamedActionList> collectKelvActionLists(SKelvActionRecord& record)
+{
+	SListCollector collector;
+	visitActionFields(collector, record);
 	return collector.Lists;
 }
 

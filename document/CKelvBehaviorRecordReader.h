@@ -20,9 +20,17 @@ namespace orv::kelv
 {
 class CKelvDeserializer;
 
-//! Every action list field of the record, in stored order (also the lists
-//! a record of its kind leaves out).
-std::vector<SKelvActionListRecord*> collectKelvActionLists(SKelvBehaviorRecord& record);
+//! An action list field of a record and its name.
+struct SKelvNamedActionList
+{
+	const c8* Name;
+	SKelvActionListRecord* List;
+};
+
+//! The action list fields of the record, in stored order (also lists that a
+//! record of its settings leaves out of the document).
+std::vector<SKelvNamedActionList> collectKelvActionLists(SKelvBehaviorRecord& record);
+std::vector<SKelvNamedActionList> collectKelvActionLists(SKelvActionRecord& record);
 
 //! How deeply action lists may nest (a list inside an action of a list ...).
 constexpr u32 KELV_MAX_ACTION_LIST_DEPTH = 48;
