@@ -1,6 +1,5 @@
 #include "actions/CVNActionIf.h"
 
-#include "content/IVNControlInterface.h"
 
 namespace orv::kelv
 {
@@ -59,14 +58,8 @@ void CVNActionIf::replaceSceneNodeId(s32 oldId, s32 newId)
 
 void CVNActionIf::execute(scene::ISceneNode* current, scene::ISceneManager* manager)
 {
-	IVNControlInterface* control = getVNControlInterface();
-	if (VariableName.empty() || !control)
-		return;
-	Ref<IVNVariable> variable = Ref<IVNVariable>::adopt(control->getVariable(VariableName.c_str(), true));
-	if (!variable)
-		return;
-	Ref<IVNVariable> operand = Ref<IVNVariable>::adopt(Operand.acquire(control));
-	if (!operand)
+	Ref<IVNVariable> variable, operand;
+	if (!Operand.acquireBoth(VariableName, variable, operand))
 		return;
 	// The lists run after the variables are released: they may change them.
 	CVNActionHandler* list = compareVNVariables(*variable, Comparison, *operand) ? Then : Else;

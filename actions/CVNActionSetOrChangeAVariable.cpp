@@ -34,16 +34,10 @@ void CVNActionSetOrChangeAVariable::execute(scene::ISceneNode* current, scene::I
 {
 	(void)current;
 	(void)manager;
-	IVNControlInterface* control = getVNControlInterface();
-	if (VariableName.empty() || !control)
-		return;
-	Ref<IVNVariable> variable = Ref<IVNVariable>::adopt(control->getVariable(VariableName.c_str(), true));
-	if (!variable)
-		return;
-	Ref<IVNVariable> operand = Ref<IVNVariable>::adopt(Operand.acquire(control));
-	if (!operand)
+	Ref<IVNVariable> variable, operand;
+	if (!Operand.acquireBoth(VariableName, variable, operand))
 		return;
 	applyVNVariableOperation(*variable, Operation, *operand);
-	control->applySpecialVariable(variable.get());
+	getVNControlInterface()->applySpecialVariable(variable.get());
 }
 } // namespace orv::kelv

@@ -108,4 +108,20 @@ IVNVariable* CVNVariableOperand::acquire(IVNControlInterface* control) const
 	Literal->grab();
 	return Literal;
 }
+bool CVNVariableOperand::acquireBoth(const core::stringc& name, Ref<IVNVariable>& variable,
+	Ref<IVNVariable>& operand) const
+{
+	IVNControlInterface* control = getVNControlInterface();
+	variable = Ref<IVNVariable>();
+	operand = Ref<IVNVariable>();
+	if (name.empty() || !control)
+		return false;
+	variable = Ref<IVNVariable>::adopt(control->getVariable(name.c_str(), true));
+	if (variable)
+		operand = Ref<IVNVariable>::adopt(acquire(control));
+	if (operand)
+		return true;
+	variable = Ref<IVNVariable>();
+	return false;
+}
 } // namespace orv::kelv

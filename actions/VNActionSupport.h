@@ -57,6 +57,12 @@ public:
 	//! a variable that does not exist.
 	IVNVariable* acquire(IVNControlInterface* control) const;
 
+	//! What the set and compare actions work on: the named variable (made
+	//! when missing) and this operand, each with a reference for the caller.
+	//! False, with both null, when the name is empty, there is no control
+	//! interface, or the operand names a missing variable.
+	bool acquireBoth(const core::stringc& name, Ref<IVNVariable>& variable, Ref<IVNVariable>& operand) const;
+
 private:
 	s32 ValueType = 0;
 	core::stringc Value;

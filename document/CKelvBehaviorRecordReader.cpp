@@ -102,18 +102,25 @@ bool CKelvBehaviorRecordReader::finishRecord(CKelvDeserializer& in, s32 end, con
 	return true;
 }
 
-bool CKelvBehaviorRecordReader::readBehavior(CKelvDeserializer& in, SKelvBehaviorRecord& out)
+bool CKelvBehaviorRecordReader::readTypedChunk(CKelvDeserializer& in, s32& type, const c8* what,
+	std::vector<s32>& logged, const std::function<bool(s32)>& readFields)
 {
 	const s32 end = in.currentChunkEnd();
-	out = SKelvBehaviorRecord();
-	out.Type = in.readS32();
-	if (!readBehaviorFields(in, out, end))
+	type = in.readS32();
+	if (!readFields(end))
 	{
-		logUnknownType("behaviour", out.Type, LoggedBehaviorTypes);
+		logUnknownType(what, type, logged);
 		in.seekTo(end);
 		return false;
 	}
-	return finishRecord(in, end, "behaviour", out.Type);
+	return finishRecord(in, end, what, type);
+}
+
+bool CKelvBehaviorRecordReader::readBehavior(CKelvDeserializer& in, SKelvBehaviorRecord& out)
+{
+	out = SKelvBehaviorRecord();
+	return readTypedChunk(in, out.Type, "behaviour", LoggedBehaviorTypes,
+		[&](s32 end) { return readBehaviorFields(in, out, end); });
 }
 
 bool CKelvBehaviorRecordReader::readBehaviorFields(CKelvDeserializer& in, SKelvBehaviorRecord& out, s32 bound)
@@ -185,15 +192,8 @@ bool CKelvBehaviorRecordReader::readActionList(CKelvDeserializer& in, SKelvActio
 
 bool CKelvBehaviorRecordReader::readActionChunk(CKelvDeserializer& in, SKelvActionRecord& out)
 {
-	const s32 end = in.currentChunkEnd();
-	out.Type = in.readS32();
-	if (!readActionFields(in, out, end))
-	{
-		logUnknownType("action", out.Type, LoggedActionTypes);
-		in.seekTo(end);
-		return false;
-	}
-	return finishRecord(in, end, "action", out.Type);
+	return readTypedChunk(in, out.Type, "action", LoggedActionTypes,
+		[&](s32 end) { return readActionFields(in, out, end); });
 }
 
 void CKelvBehaviorRecordReader::readScriptProperties(CKelvDeserializer& in, std::vector<SKelvScriptProperty>& out,

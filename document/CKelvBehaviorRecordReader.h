@@ -14,6 +14,8 @@
 //   built from the records, or of the lists running.
 #pragma once
 
+#include <functional>
+
 #include "document/KelvBehaviorRecords.h"
 
 namespace orv::kelv
@@ -69,6 +71,12 @@ private:
 	//! Checks that a record ended exactly at `end`, logs when not, and moves
 	//! to `end`. False when the record ran past it.
 	bool finishRecord(CKelvDeserializer& in, s32 end, const c8* what, s32 type);
+	//! Reads the type id of the chunk whose header was just read, then its
+	//! fields through `readFields` (given the chunk's end; false for an
+	//! unknown type), and ends at the chunk's end. False when the chunk gives
+	//! no record.
+	bool readTypedChunk(CKelvDeserializer& in, s32& type, const c8* what, std::vector<s32>& logged,
+		const std::function<bool(s32)>& readFields);
 	//! Logs an unknown type id, once per kind and id.
 	void logUnknownType(const c8* what, s32 type, std::vector<s32>& logged);
 

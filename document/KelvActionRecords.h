@@ -292,18 +292,11 @@ struct SKelvExtensionScriptRecord
 	std::vector<SKelvScriptProperty> Properties;
 };
 
-//! One action: its type id and the fields of that type.
-struct SKelvActionRecord
+//! A record of one of several types: its type id and the fields of that type.
+template <class TFields> struct SKelvTypedRecord
 {
-	using Fields = std::variant<std::monostate, SKelvVisibilityAction, SKelvPositionAction, SKelvRotationAction,
-		SKelvScaleAction, SKelvTextureAction, SKelvPlaySoundAction, SKelvStopSoundAction, SKelvScriptAction,
-		SKelvOpenWebpageAction, SKelvSetAnimationAction, SKelvSceneAction, SKelvSetActiveCameraAction,
-		SKelvCameraTargetAction, SKelvShootAction, SKelvQuitAction, SKelvOverlayTextAction, SKelvSetVariableAction,
-		SKelvIfAction, SKelvRestartBehaviorsAction, SKelvStoreLoadVariableAction, SKelvCloneAction,
-		SKelvDeleteAction, SKelvExtensionScriptRecord>;
-
 	s32 Type = -1;
-	Fields Data;
+	TFields Data;
 
 	//! The fields as T; they are made (with T's defaults) when the record
 	//! holds another kind.
@@ -311,10 +304,21 @@ struct SKelvActionRecord
 	{
 		if (T* fields = std::get_if<T>(&Data))
 			return *fields;
-		return Data.emplace<T>();
+		return Data.template emplace<T>();
 	}
 	//! Null when the record holds another kind.
 	template <class T> const T* get() const { return std::get_if<T>(&Data); }
+};
+
+//! One action: its type id and the fields of that type.
+struct SKelvActionRecord
+	: SKelvTypedRecord<std::variant<std::monostate, SKelvVisibilityAction, SKelvPositionAction, SKelvRotationAction,
+		SKelvScaleAction, SKelvTextureAction, SKelvPlaySoundAction, SKelvStopSoundAction, SKelvScriptAction,
+		SKelvOpenWebpageAction, SKelvSetAnimationAction, SKelvSceneAction, SKelvSetActiveCameraAction,
+		SKelvCameraTargetAction, SKelvShootAction, SKelvQuitAction, SKelvOverlayTextAction, SKelvSetVariableAction,
+		SKelvIfAction, SKelvRestartBehaviorsAction, SKelvStoreLoadVariableAction, SKelvCloneAction,
+		SKelvDeleteAction, SKelvExtensionScriptRecord>>
+{
 };
 
 //! A record of the type with its defaults.
@@ -326,6 +330,24 @@ template <class V> void visitTarget(V& v, SKelvActionTarget& t)
 {
 	v.nodeId("Target", t.Id);
 	v.field("UseCurrentSceneNode", t.UseCurrent);
+}
+
+//! A flags word whose bit 0 switches an option on, and the time that follows
+//! it only when it is on (the animated moves and turns).
+template <class V> void visitSwitchAndTime(V& v, bool& on, s32* timeMs)
+{
+	s32 flags = on ? 1 : 0;
+	v.flags("Flags", flags, flags);
+	on = (flags & 1) != 0;
+	if (on && timeMs)
+		v.field("TimeMs", *timeMs);
+}
+
+//! The second node of an action: the current-node switch, then the id.
+template <class V> void visitRelative(V& v, SKelvActionTarget& t)
+{
+	v.field("RelativeIsCurrentSceneNode", t.UseCurrent);
+	v.nodeId("RelativeTo", t.Id);
 }
 
 //! The property block of script-defined behaviours and actions, after the
@@ -360,13 +382,8 @@ template <class V> bool visitActionFields(V& v, SKelvActionRecord& r)
 		v.field("Vector", f.Vector);
 		if (f.PositionType == 4)
 			v.field("MaxPosition", f.MaxPosition);
-		v.field("RelativeIsCurrentSceneNode", f.Relative.UseCurrent);
-		v.nodeId("RelativeTo", f.Relative.Id);
-		s32 flags = f.MoveAnimated ? 1 : 0;
-		v.flags("Flags", flags, flags);
-		f.MoveAnimated = (flags & 1) != 0;
-		if (f.MoveAnimated)
-			v.field("TimeMs", f.TimeMs);
+		visitRelative(v, f.Relative);
+		visitSwitchAndTime(v, f.MoveAnimated, &f.TimeMs);
 		return true;
 	}
 	case EKAT_ROTATION:
@@ -375,11 +392,7 @@ template <class V> bool visitActionFields(V& v, SKelvActionRecord& r)
 		v.field("RotationType", f.RotationType);
 		visitTarget(v, f.Target);
 		v.field("Vector", f.Vector);
-		s32 flags = f.RotateAnimated ? 1 : 0;
-		v.flags("Flags", flags, flags);
-		f.RotateAnimated = (flags & 1) != 0;
-		if (f.RotateAnimated)
-			v.field("TimeMs", f.TimeMs);
+		visitSwitchAndTime(v, f.RotateAnimated, &f.TimeMs);
 		return true;
 	}
 	case EKAT_SCALE:
@@ -405,9 +418,7 @@ template <class V> bool visitActionFields(V& v, SKelvActionRecord& r)
 	case EKAT_PLAY_SOUND:
 	{
 		auto& f = r.as<SKelvPlaySoundAction>();
-		s32 flags = f.Looped ? 1 : 0;
-		v.flags("Flags", flags, flags);
-		f.Looped = (flags & 1) != 0;
+		visitSwitchAndTime(v, f.Looped, nullptr);
 		v.path("SoundFileName", f.SoundFileName);
 		v.field("3DRadius", f.Radius3D);
 		v.field("MaxDistance", f.MaxDistance);
@@ -456,13 +467,8 @@ template <class V> bool visitActionFields(V& v, SKelvActionRecord& r)
 		v.field("PositionType", f.PositionType);
 		visitTarget(v, f.Target);
 		v.field("Vector", f.Vector);
-		v.field("RelativeIsCurrentSceneNode", f.Relative.UseCurrent);
-		v.nodeId("RelativeTo", f.Relative.Id);
-		s32 flags = f.MoveAnimated ? 1 : 0;
-		v.flags("Flags", flags, flags);
-		f.MoveAnimated = (flags & 1) != 0;
-		if (f.MoveAnimated)
-			v.field("TimeMs", f.TimeMs);
+		visitRelative(v, f.Relative);
+		visitSwitchAndTime(v, f.MoveAnimated, &f.TimeMs);
 		return true;
 	}
 	case EKAT_SHOOT:

@@ -226,23 +226,12 @@ struct SKelvOnFirstFrameRecord
 
 //! One behaviour: its type id and the fields of that type.
 struct SKelvBehaviorRecord
-{
-	using Fields = std::variant<std::monostate, SKelvRotationRecord, SKelvFlyStraightRecord, SKelvFlyCircleRecord,
+	: SKelvTypedRecord<std::variant<std::monostate, SKelvRotationRecord, SKelvFlyStraightRecord, SKelvFlyCircleRecord,
 		SKelvCollisionResponseRecord, SKelvCameraFPSRecord, SKelvCameraModelViewerRecord, SKelvFollowPathRecord,
 		SKelvOnClickRecord, SKelvProximityRecord, SKelvAnimateTexturesRecord, SKelvMouseOverRecord,
 		SKelvTimerRecord, SKelvKeyPressRecord, SKelvGameActorRecord, SKelvThirdPersonCameraRecord,
-		SKelvKeyboardControlledRecord, SKelvOnFirstFrameRecord, SKelvExtensionScriptRecord>;
-
-	s32 Type = -1;
-	Fields Data;
-
-	template <class T> T& as()
-	{
-		if (T* fields = std::get_if<T>(&Data))
-			return *fields;
-		return Data.emplace<T>();
-	}
-	template <class T> const T* get() const { return std::get_if<T>(&Data); }
+		SKelvKeyboardControlledRecord, SKelvOnFirstFrameRecord, SKelvExtensionScriptRecord>>
+{
 };
 
 //! A record of the type with its defaults.

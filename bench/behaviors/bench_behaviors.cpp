@@ -10,54 +10,17 @@
 // thread's CPU time, so that a change in machine load hits both alike.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 #include <vector>
 
+#include "CountingAllocations.h"
 #include "actions/CVNActionHandler.h"
 #include "actions/VNTestControl.h"
 #include "behaviors/CKelvAnimatorRotation.h"
 #include "engine/device/CTimer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
-
-namespace
-{
-std::atomic<unsigned long> AllocationCount{0};
-}
-
-void* operator new(std::size_t size)
-{
-	AllocationCount.fetch_add(1, std::memory_order_relaxed);
-	if (void* p = std::malloc(size ? size : 1))
-		return p;
-	throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-	return operator new(size);
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-	std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-	std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace orv;
 
@@ -141,9 +104,9 @@ void BM_RotationBehaviours(benchmark::State& state)
 	FlatRotations flat;
 	for (int i = 0; i < 3; ++i)
 		scene.frame();
-	const unsigned long before = AllocationCount.load();
+	const unsigned long before = bench::allocationCount();
 	scene.frame();
-	const unsigned long steadyAllocations = AllocationCount.load() - before;
+	const unsigned long steadyAllocations = bench::allocationCount() - before;
 
 	double sceneSeconds = 0.0;
 	double flatSeconds = 0.0;

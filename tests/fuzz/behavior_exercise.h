@@ -5,15 +5,10 @@
 // Returns false when the load result is out of range.
 #pragma once
 
-#include <cstring>
-
 #include "actions/VNTestControl.h"
 #include "behaviors/CKelvBehaviorFactory.h"
-#include "content/CKelvDocument.h"
 #include "engine/device/CTimer.h"
-#include "engine/io/IReadFile.h"
-#include "engine/scene/CSceneManager.h"
-#include "engine/video/CNullDriver.h"
+#include "fuzz/document_content_exercise.h"
 
 namespace orv::test
 {
@@ -21,13 +16,7 @@ inline bool exerciseKelvBehaviors(const u8* bytes, size_t size, s32* resultOut =
 {
 	if (size > 0x7FFFFFFF)
 		return true;
-	auto* copy = new u8[size ? size : 1];
-	if (size)
-		std::memcpy(copy, bytes, size);
-	Ref<io::IReadFile> file =
-		Ref<io::IReadFile>::adopt(io::createMemoryReadFile(copy, static_cast<s32>(size), "archive", true));
-	Ref<video::CNullDriver> driver =
-		Ref<video::CNullDriver>::adopt(new video::CNullDriver(nullptr, core::dimension2du(64, 64)));
+	SExercisedDocument exercised(bytes, size);
 	// A stopped timer counts as stopped until it is started again.
 	struct SStoppedTimer
 	{
@@ -37,19 +26,15 @@ inline bool exerciseKelvBehaviors(const u8* bytes, size_t size, s32* resultOut =
 			Timer->start();
 			Timer->drop();
 		}
-		CTimer* get() const { return Timer; }
 		CTimer* operator->() const { return Timer; }
 		CTimer* Timer;
 	} timer;
 	timer->setTime(1000);
-	Ref<scene::CSceneManager> source =
-		Ref<scene::CSceneManager>::adopt(new scene::CSceneManager(driver.get(), nullptr, nullptr, nullptr));
-	source->setTimer(timer.get());
-	Ref<kelv::CKelvDocument> document = Ref<kelv::CKelvDocument>::adopt(new kelv::CKelvDocument(nullptr, nullptr));
-	document->setSceneManagerSource(source.get());
+	exercised.Source->setTimer(timer.Timer);
+	kelv::CKelvDocument* document = exercised.Document.get();
 	scene::CKelvBehaviorReader behaviors;
 	document->setBehaviorReader(&behaviors);
-	const s32 result = document->load(file.get());
+	const s32 result = document->load(exercised.File.get());
 	if (resultOut)
 		*resultOut = result;
 	if (result != kelv::EKLR_SUCCESS)
