@@ -10,6 +10,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/orvScreenProjection.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
@@ -99,6 +100,10 @@ s32 cloneSceneNode(script::IScriptEngine* engine)
 		}
 	}
 	clone->setId(id);
+	// Actions of the copied behaviours that named the source name the copy.
+	const core::array<scene::ISceneNodeAnimator*>& behaviors = clone->getAnimators();
+	for (u32 i = 0; i < behaviors.size(); ++i)
+		behaviors[i]->replaceSceneNodeId(node->getId(), id);
 	engine->setReturnSceneNode(clone);
 	return 0;
 }
