@@ -16,6 +16,7 @@
 #include "behaviors/CKelvAnimatorRotation.h"
 #include "behaviors/CKelvBehaviorFactory.h"
 #include "behaviors/KelvPathSpline.h"
+#include "content/CKelvCameraSceneNode.h"
 #include "content/CKelvDocument.h"
 #include "content/CKelvPathSceneNode.h"
 #include "document/KelvTestDocuments.h"
@@ -208,6 +209,26 @@ TEST_F(MotionFixture, FollowPathWaitsForItsCameraAndRunsItsEndActionsOnce)
 	Ref<kelv::IVNVariable> arrived = Ref<kelv::IVNVariable>::adopt(control.getVariable("arrived", false));
 	ASSERT_TRUE(arrived);
 	EXPECT_EQ(arrived->getInteger(), 1) << "the end actions ran exactly once";
+
+	// A camera that is not active waits at the first point and starts the
+	// path from its beginning once it becomes active.
+	auto* camera = new CKelvCameraSceneNode(Manager->getRoot(), Manager, 9, core::vector3df(5, 5, 5));
+	camera->drop();
+	f.WhenEndReached = 0;
+	f.Action = kelv::SKelvActionListRecord();
+	attach(camera, new CKelvAnimatorFollowPath(Manager))->applyRecord(follow, kelv::SVNActionContext());
+	Manager->setActiveCamera(nullptr);
+	frame(5000);
+	frame(5300);
+	expectNear(camera->getPosition(), core::vector3df(0, 0, 0));
+	Manager->setActiveCamera(camera);
+	frame(6000);
+	expectNear(camera->getPosition(), core::vector3df(0, 0, 0));
+	frame(6500);
+	expectNear(camera->getPosition(), core::vector3df(10, 0, 0));
+	frame(7750);
+	// Past the end it starts again.
+	expectNear(camera->getPosition(), getKelvPathPoint(points.Points, 0.5f, false, 0.75f));
 }
 
 TEST_F(MotionFixture, AnimateTexturesAndOnFirstFrame)
