@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/KelvActionRecords.h"
+#include "engine/io/orvAttributeText.h"
 
 namespace orv::kelv
 {
@@ -243,14 +244,9 @@ inline s32 kelvDefaultPatrolWait(const SKelvGameActorRecord& r)
 {
 	if (r.MovementSpeed == 0.0f)
 		return 10000;
-	const f32 wait = r.PatrolRadius / (r.MovementSpeed / 1000.0f);
 	// Truncated toward zero; values beyond the integer range are clamped
 	// instead of being undefined.
-	if (!(wait > -2147483648.0f))
-		return wait != wait ? 0 : -2147483647 - 1;
-	if (wait >= 2147483647.0f)
-		return 2147483647;
-	return static_cast<s32>(wait);
+	return io::truncateToS32(r.PatrolRadius / (r.MovementSpeed / 1000.0f));
 }
 
 //! Visits the fields of a behaviour record of `r.Type` (after the type id).
