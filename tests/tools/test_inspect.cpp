@@ -12,6 +12,7 @@
 #include "app/SPlayerTrailer.h"
 #include "document/KelvTestDocuments.h"
 #include "document/KelvRecordTags.h"
+#include "tools/docwriter/KelvBehaviorWriters.h"
 #include "tools/docwriter/KelvRecordWriters.h"
 #include "tools/inspect/CKelvInspector.h"
 
@@ -439,4 +440,66 @@ TEST(Inspect, FilesThatCannotBeOpenedSayWhy)
 		EXPECT_NE(tools::formatInspectText(report).find("Error: " + c.error), std::string::npos);
 	}
 	std::remove(large.c_str());
+}
+
+TEST(Inspect, BehavioursAndActionListsByTypeName)
+{
+	kelv::SKelvActionRecord check = kelv::makeKelvActionRecord(kelv::EKAT_IF);
+	check.as<kelv::SKelvIfAction>().Then = tools::makeActionList({kelv::makeKelvActionRecord(kelv::EKAT_QUIT)});
+	kelv::SKelvBehaviorRecord first = kelv::makeKelvBehaviorRecord(kelv::EKBT_ON_FIRST_FRAME);
+	first.as<kelv::SKelvOnFirstFrameRecord>().Action =
+		tools::makeActionList({kelv::makeKelvActionRecord(kelv::EKAT_SET_VARIABLE), check});
+	kelv::SKelvBehaviorRecord over = kelv::makeKelvBehaviorRecord(kelv::EKBT_MOUSE_OVER);
+	over.as<kelv::SKelvMouseOverRecord>().Enter = tools::makeActionList({});
+
+	CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::beginScene(w, kelv::EKSCENE_3D, "Hall", 0xFF102030);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeBehavior(w, first);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_LIGHT, 7, "Lamp"));
+	tools::writeLightData(w, kelv::SKelvLightRecord());
+	tools::writeBehavior(w, kelv::makeKelvBehaviorRecord(kelv::EKBT_ROTATION));
+	tools::writeBehavior(w, over);
+	tools::endNode(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	w.endChunk();
+	w.writeEndChunk();
+	const std::string path = tempPath("inspect_behaviors.kelv");
+	writeFile(path, w.getData());
+
+	const SJsonValue v = inspectJson(path);
+	const SJsonValue& scene = v["scenes"].Items.at(0);
+	const SJsonValue& root = scene["behaviors"].Items.at(0);
+	EXPECT_EQ(root["type"].NumberValue, 116);
+	EXPECT_EQ(root["name"].StringValue, "on first frame");
+	const SJsonValue& list = root["lists"].Items.at(0);
+	EXPECT_EQ(list["name"].StringValue, "Action");
+	ASSERT_EQ(list["actions"].Items.size(), 2u);
+	EXPECT_EQ(list["actions"].Items[0]["name"].StringValue, "set or change a variable");
+	const SJsonValue& nested = list["actions"].Items[1];
+	EXPECT_EQ(nested["name"].StringValue, "if");
+	ASSERT_EQ(nested["lists"].Items.size(), 1u) << "the absent else list is not listed";
+	EXPECT_EQ(nested["lists"].Items[0]["actions"].Items.at(0)["type"].NumberValue, 14);
+	const SJsonValue& lamp = scene["nodes"].Items.at(0)["behaviors"];
+	ASSERT_EQ(lamp.Items.size(), 2u);
+	EXPECT_EQ(lamp.Items[0]["name"].StringValue, "rotation");
+	EXPECT_TRUE(lamp.Items[0]["lists"].Items.empty());
+	ASSERT_EQ(lamp.Items[1]["lists"].Items.size(), 1u);
+	EXPECT_EQ(lamp.Items[1]["lists"].Items[0]["name"].StringValue, "ActionOnEnterMouse");
+
+	tools::SInspectReport report;
+	tools::inspectFile(path.c_str(), report);
+	const std::string text = tools::formatInspectText(report);
+	EXPECT_NE(text.find("    behaviour 116 on first frame\n      Action: 2 actions\n"
+	                    "        action 16 set or change a variable\n        action 17 if\n"
+	                    "          Action: 1 actions\n            action 14 quit\n"),
+		std::string::npos)
+		<< text;
+	EXPECT_NE(text.find("      behaviour 100 rotation\n"), std::string::npos) << text;
+	std::remove(path.c_str());
 }

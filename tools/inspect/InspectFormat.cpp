@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/inspect/CKelvInspector.h"
+#include "tools/inspect/InspectBehaviors.h"
 
 namespace orv::tools
 {
@@ -171,7 +172,9 @@ std::string typeCodeText(u32 code)
 void appendNodeJson(std::string& j, const SInspectNode& n)
 {
 	j += "{\"type\":" + jsonString(typeCodeText(n.Type)) + ",\"id\":" + std::to_string(n.Id) +
-	     ",\"name\":" + jsonString(n.Name) + ",\"children\":[";
+	     ",\"name\":" + jsonString(n.Name) + ",";
+	appendBehaviorsJson(j, n.Behaviors);
+	j += ",\"children\":[";
 	for (size_t i = 0; i < n.Children.size(); ++i)
 	{
 		if (i)
@@ -198,6 +201,7 @@ void appendNodeText(std::string& t, const SInspectNode& n, int depth)
 {
 	t += std::string(static_cast<size_t>(4 + 2 * depth), ' ') + typeCodeText(n.Type) + " " + std::to_string(n.Id) +
 	     " " + quoted(n.Name) + "\n";
+	appendBehaviorsText(t, n.Behaviors, static_cast<size_t>(6 + 2 * depth));
 	for (const SInspectNode& c : n.Children)
 		appendNodeText(t, c, depth + 1);
 }
@@ -286,7 +290,9 @@ std::string formatInspectJson(const SInspectReport& r)
 			j += i ? ",{" : "{";
 			j += "\"type\":" + std::to_string(sc.Type) + ",\"name\":" + jsonString(sc.Name) +
 			     ",\"background\":" + jsonString(hex32(sc.Background)) +
-			     ",\"nodeCount\":" + std::to_string(sc.NodeCount) + ",\"nodes\":[";
+			     ",\"nodeCount\":" + std::to_string(sc.NodeCount) + ",";
+			appendBehaviorsJson(j, sc.RootBehaviors);
+			j += ",\"nodes\":[";
 			for (size_t n = 0; n < sc.Nodes.size(); ++n)
 			{
 				if (n)
@@ -387,6 +393,7 @@ std::string formatInspectText(const SInspectReport& r)
 		{
 			add("  " + std::string(sc.Type == 1 ? "panorama " : "3D ") + quoted(sc.Name) + ", background " +
 			    hex32(sc.Background) + ", " + std::to_string(sc.NodeCount) + " nodes");
+			appendBehaviorsText(t, sc.RootBehaviors, 4);
 			for (const SInspectNode& n : sc.Nodes)
 				appendNodeText(t, n, 0);
 		}
