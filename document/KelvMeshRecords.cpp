@@ -121,6 +121,11 @@ video::ITexture* readKelvTextureRef(CKelvDeserializer& in, video::IVideoDriver* 
 	const core::stringc path = in.readPath();
 	if (nameOut)
 		*nameOut = path;
+	return resolveKelvTexture(driver, path);
+}
+
+video::ITexture* resolveKelvTexture(video::IVideoDriver* driver, const core::stringc& path)
+{
 	if (path.empty() || !driver)
 		return nullptr;
 	if (video::ITexture* texture = driver->getTexture(path))

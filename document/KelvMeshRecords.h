@@ -42,6 +42,10 @@ video::ITexture* findKelvTexture(video::IVideoDriver* driver, const core::string
 video::ITexture* readKelvTextureRef(CKelvDeserializer& in, video::IVideoDriver* driver,
 	core::stringc* nameOut = nullptr);
 
+//! The texture a texture reference naming `path` resolves to, as
+//! readKelvTextureRef finds it.
+video::ITexture* resolveKelvTexture(video::IVideoDriver* driver, const core::stringc& path);
+
 //! Reads a mesh reference: the mesh of that name in the mesh cache, or null.
 //! Meshes are never loaded from files here.
 scene::IAnimatedMesh* readKelvMeshRef(CKelvDeserializer& in, scene::IMeshCache* cache,
