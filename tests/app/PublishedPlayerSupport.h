@@ -34,7 +34,7 @@
 extern char** environ;
 
 namespace orv::apptest
-{{
+{
 // A hung player fails its test after this long instead of blocking the run.
 // It is far above what a start-up under the sanitizers and a software
 // renderer takes, so it never decides a passing test.
