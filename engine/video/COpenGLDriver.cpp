@@ -734,7 +734,9 @@ void COpenGLDriver::setRenderStates3DMode()
 		ResetRenderStates = true;
 	}
 
-	if (ResetRenderStates || LastMaterial != Material)
+	// A texture upload binds its texture to unit 0 behind the material's
+	// back: the material's own texture is bound again then.
+	if (ResetRenderStates || LastMaterial != Material || CurrentTexture[0] != Material.getTexture(0))
 	{
 		const u32 count = MaterialRenderers.size();
 		if (LastMaterial.MaterialType != Material.MaterialType && LastMaterial.MaterialType >= 0 &&

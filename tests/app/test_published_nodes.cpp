@@ -278,14 +278,38 @@ TEST(PublishedNodes, HoverColourAndHoverImageFollowTheCursor)
 		bool checked = false;
 		for (u32 frame = 30; frame <= 480 && !checked; frame *= 2)
 		{
-			// Outside the window, which is centred on the 1024 x 768 screen.
-			xdotool({"mousemove", "2", "2"});
+			// The player puts the pointer in the middle of its window when it
+			// starts; once the window is there the pointer is taken outside
+			// it and moved in as a mouse moves it, by relative motion, to the
+			// point in the window.
 			const auto moveIn = [&](CChild& player) {
 				std::istringstream ids(
 					xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(player.pid())}));
 				std::string id;
-				while (ids >> id)
-					xdotool({"mousemove", "--window", id, std::to_string(t.X), std::to_string(t.Y)});
+				if (!(ids >> id))
+					return;
+				const auto shellValues = [](const std::string& text, s32& x, s32& y) {
+					std::istringstream lines(text);
+					std::string line;
+					while (std::getline(lines, line))
+					{
+						if (line.rfind("X=", 0) == 0)
+							x = std::stoi(line.substr(2));
+						else if (line.rfind("Y=", 0) == 0)
+							y = std::stoi(line.substr(2));
+					}
+				};
+				s32 left = 0, top = 0;
+				shellValues(xdotool({"getwindowgeometry", "--shell", id}), left, top);
+				for (int attempt = 0; attempt < 3; ++attempt)
+				{
+					xdotool({"mousemove", "2", "2"});
+					xdotool({"mousemove_relative", "--", std::to_string(left + t.X - 2), std::to_string(top + t.Y - 2)});
+					s32 x = -1, y = -1;
+					shellValues(xdotool({"getmouselocation", "--shell"}), x, y);
+					if (x == left + t.X && y == top + t.Y)
+						break;
+				}
 			};
 			const SCapture c = runAndCapture(exe.path, exe.name + "_" + t.Name, {"-windowed", "-debug"}, frame,
 				fontCacheEnvironment(), moveIn);
