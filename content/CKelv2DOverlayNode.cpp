@@ -10,6 +10,7 @@
 #include "document/KelvRecordTags.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
@@ -106,8 +107,7 @@ void CKelv2DOverlayNode::readRecord(CKelvDeserializer& in)
 	DrawText = r.DrawText;
 	Alignment = r.Alignment;
 	Text = r.Text;
-	WideTextValid = false;
-	LinesValid = false;
+	textChanged();
 	FontDescriptor = r.FontDescriptor;
 	TextColor = r.TextColor;
 	OnHoverAnimate = r.OnHoverAnimate;
@@ -154,8 +154,7 @@ void CKelv2DOverlayNode::setDrawText(bool draw)
 void CKelv2DOverlayNode::setText(const core::stringc& utf8)
 {
 	Text = utf8;
-	WideTextValid = false;
-	LinesValid = false;
+	textChanged();
 	rebuildFont();
 }
 
@@ -261,6 +260,13 @@ void CKelv2DOverlayNode::drawBackgroundAndImage(video::IVideoDriver* driver, con
 	drawImage(driver, drawnImage, imageRect);
 }
 
+void CKelv2DOverlayNode::textChanged()
+{
+	WideTextValid = false;
+	LinesValid = false;
+	++TextVersion;
+}
+
 const core::stringw& CKelv2DOverlayNode::wideText()
 {
 	if (!WideTextValid)
@@ -285,24 +291,56 @@ const core::array<core::stringw>& CKelv2DOverlayNode::getLines(s32 width)
 	return Lines;
 }
 
-void CKelv2DOverlayNode::drawText(const core::recti& rect, bool hovered)
+void CKelv2DOverlayNode::layoutText(const core::recti& rect, core::array<SKelvTextLine>& out)
+{
+	out.set_used(0);
+	const s32 width = rect.getWidth();
+	const s32 height = rect.getHeight();
+	if (Alignment != EKOA_MULTILINE)
+	{
+		core::position2di at(0, 0);
+		if (Alignment == EKOA_CENTER)
+		{
+			// Centred as the font centres: halved by an arithmetic shift.
+			const core::dimension2du size = Font->getDimension(wideText());
+			at.X = (width - static_cast<s32>(size.Width)) >> 1;
+			at.Y = (height - static_cast<s32>(size.Height)) >> 1;
+		}
+		out.push_back(SKelvTextLine{&wideText(), at});
+		return;
+	}
+	const core::array<core::stringw>& lines = getLines(width);
+	const s32 lineHeight = static_cast<s32>(Font->getDimension(core::stringw()).Height);
+	s32 top = 0;
+	for (u32 i = 0; i < lines.size() && top < height; ++i, top += lineHeight)
+		out.push_back(SKelvTextLine{&lines[i], core::position2di(0, top)});
+}
+
+void CKelv2DOverlayNode::drawText(video::IVideoDriver* driver, const core::recti& rect, bool hovered)
 {
 	if (!DrawText || !Font || Text.empty())
 		return;
 	const video::SColor color = hovered && OnHoverSetTextColor ? OnHoverTextColor : TextColor;
-	if (Alignment != EKOA_MULTILINE)
+	// Drawn once into an image that later frames draw whole, while text,
+	// font, alignment and rectangle size stay the same.
+	const core::dimension2di size(rect.getWidth(), rect.getHeight());
+	const u32 content = TextVersion * 4 + std::min<u32>(Alignment, 3);
+	auto* bitmapFont = dynamic_cast<gui::CGUIFont*>(Font);
+	if (bitmapFont && !TextImage.holds(bitmapFont, size, content))
 	{
-		const bool centred = Alignment == EKOA_CENTER;
-		Font->draw(wideText(), rect, color, centred, centred, &rect);
+		layoutText(rect, TextLines);
+		TextImage.build(driver, *bitmapFont, size, TextLines, content);
+	}
+	if (bitmapFont && TextImage.holds(bitmapFont, size, content))
+	{
+		TextImage.draw(driver, rect, color);
 		return;
 	}
-	const core::array<core::stringw>& lines = getLines(rect.getWidth());
-	const s32 lineHeight = static_cast<s32>(Font->getDimension(core::stringw()).Height);
-	s32 top = rect.UpperLeftCorner.Y;
-	for (u32 i = 0; i < lines.size() && top < rect.LowerRightCorner.Y; ++i, top += lineHeight)
+	layoutText(rect, TextLines);
+	for (const SKelvTextLine& line : TextLines)
 	{
-		const core::recti line(rect.UpperLeftCorner.X, top, rect.LowerRightCorner.X, rect.LowerRightCorner.Y);
-		Font->draw(lines[i], line, color, false, false, &rect);
+		const core::recti at(rect.UpperLeftCorner + line.Position, rect.LowerRightCorner);
+		Font->draw(*line.Text, at, color, false, false, &rect);
 	}
 }
 
@@ -319,7 +357,7 @@ void CKelv2DOverlayNode::render()
 	core::recti imageRect;
 	video::ITexture* drawnImage = nullptr;
 	drawBackgroundAndImage(driver, rect, hovered, imageRect, drawnImage);
-	drawText(rect, hovered);
+	drawText(driver, rect, hovered);
 }
 
 void CKelv2DOverlayNode::copyOverlayInto(CKelv2DOverlayNode* node) const
@@ -454,10 +492,7 @@ void CKelv2DOverlayNode::readAttributes(io::IAttributes* in, io::SAttributeReadW
 	readKelvAttribute(in, "Font", FontDescriptor);
 	readKelvAttribute(in, "TextColor", TextColor);
 	if (Text != text)
-	{
-		WideTextValid = false;
-		LinesValid = false;
-	}
+		textChanged();
 	if (DrawText != drawText || Text != text || FontDescriptor != descriptor)
 		rebuildFont();
 

@@ -5,6 +5,7 @@
 // draws in the transparent effect pass, after everything else of the scene.
 #pragma once
 
+#include "content/CKelvTextImage.h"
 #include "document/KelvNodeRecords.h"
 #include "engine/core/rect.h"
 #include "engine/scene/ISceneNode.h"
@@ -157,9 +158,13 @@ protected:
 
 private:
 	//! Draws the text (step 5).
-	void drawText(const core::recti& rect, bool hovered);
+	void drawText(video::IVideoDriver* driver, const core::recti& rect, bool hovered);
+	//! Where the lines of the text start in the rectangle, by the alignment.
+	void layoutText(const core::recti& rect, core::array<SKelvTextLine>& out);
 	//! The text as UTF-16, decoded once per change.
 	const core::stringw& wideText();
+	//! Forgets what was made from the old text.
+	void textChanged();
 
 	gui::IGUIFont* Font = nullptr;
 	core::stringw WideText;
@@ -168,6 +173,10 @@ private:
 	s32 LinesWidth = -1;
 	const gui::IGUIFont* LinesFont = nullptr;
 	bool LinesValid = false;
+	//! Counts text changes, so that the text image knows when it is old.
+	u32 TextVersion = 0;
+	core::array<SKelvTextLine> TextLines;
+	CKelvTextImage TextImage;
 	core::aabbox3df Box = core::aabbox3df(-1, -1, -1, 1, 1, 1);
 };
 } // namespace orv::kelv

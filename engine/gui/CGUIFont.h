@@ -76,6 +76,9 @@ public:
 	//! Number of glyphs and whether the character has one of its own.
 	u32 getAreaCount() const { return Areas.size(); }
 	bool hasCharacter(c16 c) const { return CharacterMap.count(c) != 0; }
+	//! The glyph a character is drawn with (the space's when it has none of
+	//! its own); the font must have at least one glyph.
+	const SFontArea& getArea(c16 c) const { return Areas[getAreaFromCharacter(c)]; }
 
 private:
 	//! Builds the font from the image and releases the image.

@@ -338,56 +338,137 @@ TEST_F(FontTest, BadDescriptorsAndMissingFaces)
 	EXPECT_TRUE(log.has("No Such Face Anywhere -> ", ELL_WARNING));
 }
 
-// Top left and centred texts are drawn inside the rectangle; a multiline
-// text is broken into lines that fit and drawn one line height apart, and
-// broken again when a fraction rectangle changes width with the screen.
-TEST_F(FontTest, AlignmentsAndMultilineBreaking)
+//! Alpha of a w x h area of an A8R8G8B8 texture.
+std::vector<u8> textureAlpha(video::ITexture* texture, s32 w, s32 h)
+{
+	std::vector<u8> alpha(static_cast<size_t>(w * h), 0);
+	const auto* pixels = static_cast<const u32*>(texture->lock(true));
+	const u32 pitch = texture->getPitch() / 4;
+	for (s32 y = 0; y < h; ++y)
+		for (s32 x = 0; x < w; ++x)
+			alpha[static_cast<size_t>(y * w + x)] = static_cast<u8>(pixels[y * pitch + x] >> 24);
+	texture->unlock();
+	return alpha;
+}
+
+//! The alpha the recorded glyph draws leave in the rectangle: each glyph's
+//! source part of the font's glyph image at its position, clipped.
+std::vector<u8> glyphAlpha(const std::vector<kelv::test::SImageCall>& glyphs, const core::recti& rect)
+{
+	const s32 w = rect.getWidth(), h = rect.getHeight();
+	std::vector<u8> alpha(static_cast<size_t>(w * h), 0);
+	for (const auto& g : glyphs)
+	{
+		auto* texture = const_cast<video::ITexture*>(g.Texture);
+		const auto* pixels = static_cast<const u32*>(texture->lock(true));
+		const u32 pitch = texture->getPitch() / 4;
+		for (s32 y = 0; y < g.Source.getHeight(); ++y)
+			for (s32 x = 0; x < g.Source.getWidth(); ++x)
+			{
+				const s32 tx = g.Dest.UpperLeftCorner.X + x - rect.UpperLeftCorner.X;
+				const s32 ty = g.Dest.UpperLeftCorner.Y + y - rect.UpperLeftCorner.Y;
+				if (tx < 0 || ty < 0 || tx >= w || ty >= h)
+					continue;
+				const u8 a = static_cast<u8>(
+					pixels[(g.Source.UpperLeftCorner.Y + y) * pitch + g.Source.UpperLeftCorner.X + x] >> 24);
+				u8& out = alpha[static_cast<size_t>(ty * w + tx)];
+				out = std::max(out, a);
+			}
+		texture->unlock();
+	}
+	return alpha;
+}
+
+// The text image of each alignment holds exactly what drawing the text
+// character by character (top left, centred, or line by line) leaves in the
+// rectangle, and is drawn at the rectangle in the text colour.
+TEST_F(FontTest, TextImagesMatchTheTextDrawnCharacterByCharacter)
 {
 	CKelv2DOverlayNode* node = addOverlay();
 	node->setPositionInPixels(true);
-	node->setPixelRect(100, 100, 400, 100);
+	const core::recti rect(100, 100, 220, 190);
+	node->setPixelRect(100, 100, 120, 90);
 	node->setDrawBackground(false);
-	node->setText("MMM");
+	node->setTextColor(video::SColor(0xFF10C020));
+	node->setText("Mg ij, one two three four five");
 	node->setDrawText(true);
-	ASSERT_NE(node->getFont(), nullptr);
-	const u32 textWidth = node->getFont()->getDimension(u"MMM").Width;
+	gui::IGUIFont* font = node->getFont();
+	ASSERT_NE(font, nullptr);
+	const s32 lineHeight = static_cast<s32>(font->getDimension(u"").Height);
 
-	node->setAlignment(EKOA_TOP_LEFT);
-	Manager->drawScene();
-	ASSERT_EQ(Driver->Glyphs.size(), 3u);
-	EXPECT_EQ(Driver->Glyphs[0], core::position2di(100, 100));
+	for (u32 alignment : {EKOA_TOP_LEFT, EKOA_CENTER, EKOA_MULTILINE})
+	{
+		SCOPED_TRACE(alignment);
+		node->setAlignment(alignment);
+		Driver->clear2D();
+		Manager->drawScene();
+		ASSERT_EQ(Driver->Images.size(), 1u);
+		const kelv::test::SImageCall text = Driver->Images[0];
+		EXPECT_EQ(text.Dest, rect);
+		EXPECT_TRUE(text.UseAlpha);
+		const std::vector<u8> drawn = textureAlpha(const_cast<video::ITexture*>(text.Texture), 120, 90);
 
+		Driver->clear2D();
+		const core::stringw wide = core::utf8ToUtf16(node->getText());
+		if (alignment == EKOA_MULTILINE)
+		{
+			const auto& lines = node->getLines(120);
+			ASSERT_GE(lines.size(), 2u);
+			for (u32 i = 0; i < lines.size(); ++i)
+				font->draw(lines[i], core::recti(100, 100 + static_cast<s32>(i) * lineHeight, 220, 190),
+					video::SColor(0xFF10C020), false, false, &rect);
+		}
+		else
+		{
+			const bool centred = alignment == EKOA_CENTER;
+			font->draw(wide, rect, video::SColor(0xFF10C020), centred, centred, &rect);
+		}
+		ASSERT_FALSE(Driver->Images.empty());
+		EXPECT_EQ(drawn, glyphAlpha(Driver->Images, rect));
+		u32 ink = 0;
+		for (u8 a : drawn)
+			ink += a > 0;
+		EXPECT_GT(ink, 100u);
+	}
+
+	// The image is made again when the text changes, not every frame.
 	Driver->clear2D();
-	node->setAlignment(EKOA_CENTER);
 	Manager->drawScene();
-	ASSERT_EQ(Driver->Glyphs.size(), 3u);
-	EXPECT_EQ(Driver->Glyphs[0].X, 100 + ((400 - static_cast<s32>(textWidth)) >> 1));
-	EXPECT_GT(Driver->Glyphs[0].Y, 100);
+	const video::ITexture* image = Driver->Images[0].Texture;
+	Driver->clear2D();
+	Manager->drawScene();
+	EXPECT_EQ(Driver->Images[0].Texture, image);
+	node->setText("other");
+	Driver->clear2D();
+	Manager->drawScene();
+	EXPECT_NE(Driver->Images[0].Texture, image);
+}
 
+// A multiline text is re-broken when a fraction rectangle changes width with
+// the screen; a 10,000-character text draws what fits.
+TEST_F(FontTest, MultilineTextIsBrokenAgainForAnotherWidth)
+{
+	CKelv2DOverlayNode* node = addOverlay();
 	node->setAlignment(EKOA_MULTILINE);
-	node->setPositionInPixels(false);
+	node->setDrawBackground(false);
 	node->setFractionRect(0, 0, 0.1f, 1.0f);
 	node->setText("one two three four five six seven eight nine ten");
-	const auto& narrow = node->getLines(80);
-	ASSERT_GT(narrow.size(), 2u);
-	for (const auto& line : narrow)
+	node->setDrawText(true);
+	ASSERT_NE(node->getFont(), nullptr);
+	const size_t narrow = node->getLines(80).size();
+	ASSERT_GT(narrow, 2u);
+	for (const auto& line : node->getLines(80))
 		EXPECT_LE(node->getFont()->getDimension(line).Width, 80u) << core::utf16ToUtf8(line);
-	Driver->clear2D();
 	Manager->drawScene();
-	ASSERT_FALSE(Driver->Glyphs.empty());
-	const s32 lineHeight = static_cast<s32>(node->getFont()->getDimension(u"").Height);
-	EXPECT_EQ(Driver->Glyphs.back().Y, lineHeight * static_cast<s32>(narrow.size() - 1));
-	const size_t narrowCount = narrow.size();
 	resize(1600, 600);
-	Driver->clear2D();
 	Manager->drawScene();
-	EXPECT_LT(node->getLines(160).size(), narrowCount) << "a wider screen, fewer lines";
+	EXPECT_LT(node->getLines(160).size(), narrow) << "a wider screen, fewer lines";
 
-	// A 10,000-character text in multiline mode draws only what fits.
 	node->setText(std::string(10000, 'x') + " " + std::string(5000, 'y'));
 	Driver->clear2D();
 	Manager->drawScene();
-	EXPECT_LE(Driver->Glyphs.size(), 15002u);
+	EXPECT_EQ(node->getLines(160).size(), 2u);
+	EXPECT_EQ(Driver->Images.size(), 1u);
 }
 
 TEST(TextLines, LineBreaksAndLongWords)
