@@ -179,7 +179,8 @@ struct SPointerRestorer
 
 // Overlays in pixels and in fractions land exactly on the pixels their
 // rectangles name, on two window sizes; an image with kept aspect ratio fills
-// only the top of a square overlay.
+// only the top of a square overlay; an overlay whose image is missing still
+// shows its background.
 TEST(PublishedNodes, OverlaysLandWhereTheyArePlaced)
 {
 	REQUIRE_DISPLAY();
@@ -196,6 +197,10 @@ TEST(PublishedNodes, OverlaysLandWhereTheyArePlaced)
 			kept.ImageName = "wide.bmp";
 			kept.KeepAspectRatio = true;
 			writeOverlay(w, 12, kept);
+			// An image the archive does not hold: the background still shows.
+			kelv::SKelvOverlayRecord missing = overlayInPixels(400, 20, 50, 50, Yellow);
+			missing.ImageName = "missing.bmp";
+			writeOverlay(w, 13, missing);
 		},
 		{{"wide.bmp", solidBmp(8, 4, Blue)}}, 0xFF202020);
 	struct Case
@@ -227,6 +232,7 @@ TEST(PublishedNodes, OverlaysLandWhereTheyArePlaced)
 		EXPECT_TRUE(colorNear(c.pixel(250, 225), Blue));
 		EXPECT_TRUE(colorNear(c.pixel(299, 249), Blue));
 		EXPECT_TRUE(colorNear(c.pixel(250, 275), 0xFF202020));
+		EXPECT_TRUE(colorNear(c.pixel(425, 45), Yellow));
 	}
 }
 
