@@ -128,10 +128,7 @@ scene::ISceneNode* CKelv2DMobileInputNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelv2DMobileInputNode(newParent, newManager, getId(), Environment, CursorControl);
 	node->cloneMembers(this, newManager);
 	copyOverlayInto(node);
@@ -182,8 +179,7 @@ void CKelv2DMobileInputNode::writeAttributes(io::IAttributes* out, io::SAttribut
 	(void)options;
 	if (!out)
 		return;
-	out->addString("Name", getName());
-	out->addBool("Visible", isVisible());
+	writeNameAndVisibility(out);
 	out->addEnum("Input Mode", InputMode == EKMIM_SINGLE_KEY ? 1 : 0, InputModeNames);
 	if (InputMode == EKMIM_SINGLE_KEY)
 		out->addString("Key", keyName(KeyCode).c_str());
@@ -198,10 +194,7 @@ void CKelv2DMobileInputNode::readAttributes(io::IAttributes* in, io::SAttributeR
 	(void)options;
 	if (!in)
 		return;
-	if (in->existsAttribute("Name"))
-		setName(in->getAttributeAsString("Name"));
-	if (in->existsAttribute("Visible"))
-		setVisible(in->getAttributeAsBool("Visible"));
+	readNameAndVisibility(in);
 	s32 mode = static_cast<s32>(InputMode);
 	readKelvAttribute(in, "Input Mode", InputModeNames, mode);
 	InputMode = static_cast<u32>(mode);

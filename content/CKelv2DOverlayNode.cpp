@@ -388,14 +388,25 @@ scene::ISceneNode* CKelv2DOverlayNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelv2DOverlayNode(newParent, newManager, getId(), Environment, CursorControl);
 	node->cloneMembers(this, newManager);
 	copyOverlayInto(node);
 	return finishKelvClone(node);
+}
+
+void CKelv2DOverlayNode::writeNameAndVisibility(io::IAttributes* out) const
+{
+	out->addString("Name", getName());
+	out->addBool("Visible", isVisible());
+}
+
+void CKelv2DOverlayNode::readNameAndVisibility(io::IAttributes* in)
+{
+	if (in->existsAttribute("Name"))
+		setName(in->getAttributeAsString("Name"));
+	if (in->existsAttribute("Visible"))
+		setVisible(in->getAttributeAsBool("Visible"));
 }
 
 void CKelv2DOverlayNode::writePlacementAttributes(io::IAttributes* out) const
@@ -442,8 +453,7 @@ void CKelv2DOverlayNode::writeAttributes(io::IAttributes* out, io::SAttributeRea
 	(void)options;
 	if (!out)
 		return;
-	out->addString("Name", getName());
-	out->addBool("Visible", isVisible());
+	writeNameAndVisibility(out);
 	writePlacementAttributes(out);
 	if (Image)
 		out->addBool("Keep Aspect Ratio", KeepAspectRatio);
@@ -475,10 +485,7 @@ void CKelv2DOverlayNode::readAttributes(io::IAttributes* in, io::SAttributeReadW
 	(void)options;
 	if (!in)
 		return;
-	if (in->existsAttribute("Name"))
-		setName(in->getAttributeAsString("Name"));
-	if (in->existsAttribute("Visible"))
-		setVisible(in->getAttributeAsBool("Visible"));
+	readNameAndVisibility(in);
 	readPlacementAttributes(in);
 
 	const bool drawText = DrawText;

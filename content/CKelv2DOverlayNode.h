@@ -119,6 +119,9 @@ protected:
 	void applyPlacement(const SKelvScreenPlacement& placement);
 	video::ITexture* findImage(const core::stringc& name) const;
 
+	//! "Name" and "Visible", which open the property lists.
+	void writeNameAndVisibility(io::IAttributes* out) const;
+	void readNameAndVisibility(io::IAttributes* in);
 	//! The placement and image properties shared with the mobile input node.
 	void writePlacementAttributes(io::IAttributes* out) const;
 	void readPlacementAttributes(io::IAttributes* in);

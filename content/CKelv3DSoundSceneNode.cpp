@@ -203,10 +203,7 @@ scene::ISceneNode* CKelv3DSoundSceneNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelv3DSoundSceneNode(newParent, newManager, getId(), getPosition());
 	node->cloneMembers(this, newManager);
 	node->FileName = FileName;
@@ -226,10 +223,7 @@ void CKelv3DSoundSceneNode::writeAttributes(io::IAttributes* out, io::SAttribute
 {
 	if (!out)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::writeAttributes(out, options);
-	else
-		writeKelvNodeAttributes(*this, out);
+	writeKelvNodeAttributes(*this, out, options);
 	out->addString("SoundFileName", FileName.c_str());
 	out->addFloat("Volume", Volume * 100.0f);
 	out->addEnum("PlayMode", PlayMode <= EKSPM_PLAY_ONCE ? static_cast<s32>(PlayMode) : 0, KelvSoundPlayModeNames);
@@ -243,10 +237,7 @@ void CKelv3DSoundSceneNode::readAttributes(io::IAttributes* in, io::SAttributeRe
 {
 	if (!in)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::readAttributes(in, options);
-	else
-		readKelvNodeAttributes(*this, in);
+	readKelvNodeAttributes(*this, in, options);
 	if (in->existsAttribute("SoundFileName"))
 		setSoundFileName(in->getAttributeAsString("SoundFileName"));
 	if (in->existsAttribute("Volume"))

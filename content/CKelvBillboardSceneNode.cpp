@@ -114,10 +114,7 @@ scene::ISceneNode* CKelvBillboardSceneNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelvBillboardSceneNode(newParent, newManager, getId(), getPosition());
 	node->cloneMembers(this, newManager);
 	node->Box = Box;
@@ -134,10 +131,7 @@ void CKelvBillboardSceneNode::writeAttributes(io::IAttributes* out, io::SAttribu
 {
 	if (!out)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::writeAttributes(out, options);
-	else
-		writeKelvNodeAttributes(*this, out);
+	writeKelvNodeAttributes(*this, out, options);
 	out->addFloat("Width", Width);
 	out->addFloat("Height", Height);
 	out->addColor("Shade_Top", TopColor);
@@ -150,10 +144,7 @@ void CKelvBillboardSceneNode::readAttributes(io::IAttributes* in, io::SAttribute
 {
 	if (!in)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::readAttributes(in, options);
-	else
-		readKelvNodeAttributes(*this, in);
+	readKelvNodeAttributes(*this, in, options);
 	f32 width = Width, height = Height;
 	readKelvAttribute(in, "Width", width);
 	readKelvAttribute(in, "Height", height);

@@ -39,10 +39,7 @@ scene::ISceneNode* CKelvDummyTransformationSceneNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelvDummyTransformationSceneNode(newParent, newManager, getId(), getPosition());
 	node->cloneMembers(this, newManager);
 	node->Box = Box;

@@ -115,10 +115,7 @@ scene::ISceneNode* CKelvHotspotNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelvHotspotNode(newParent, newManager, getId(), getPosition());
 	node->cloneMembers(this, newManager);
 	node->Record = Record;
@@ -133,10 +130,7 @@ void CKelvHotspotNode::writeAttributes(io::IAttributes* out, io::SAttributeReadW
 {
 	if (!out)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::writeAttributes(out, options);
-	else
-		writeKelvNodeAttributes(*this, out);
+	writeKelvNodeAttributes(*this, out, options);
 	out->addInt("Width (pixels)", Record.Width);
 	out->addInt("Height (pixels)", Record.Height);
 	out->addString("Caption", Record.Caption.c_str());
@@ -153,10 +147,7 @@ void CKelvHotspotNode::readAttributes(io::IAttributes* in, io::SAttributeReadWri
 {
 	if (!in)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::readAttributes(in, options);
-	else
-		readKelvNodeAttributes(*this, in);
+	readKelvNodeAttributes(*this, in, options);
 	readKelvAttribute(in, "Width (pixels)", Record.Width);
 	readKelvAttribute(in, "Height (pixels)", Record.Height);
 	readKelvAttribute(in, "Caption", Record.Caption);

@@ -73,10 +73,7 @@ scene::ISceneNode* CKelvLightSceneNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelvLightSceneNode(newParent, newManager, getId(), getPosition());
 	node->cloneMembers(this, newManager);
 	node->LightData = LightData;
@@ -89,10 +86,7 @@ void CKelvLightSceneNode::writeAttributes(io::IAttributes* out, io::SAttributeRe
 {
 	if (!out)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::writeAttributes(out, options);
-	else
-		writeKelvNodeAttributes(*this, out);
+	writeKelvNodeAttributes(*this, out, options);
 	out->addColorf("AmbientColor", LightData.AmbientColor);
 	out->addColorf("DiffuseColor", LightData.DiffuseColor);
 	out->addColorf("SpecularColor", LightData.SpecularColor);
@@ -112,10 +106,7 @@ void CKelvLightSceneNode::readAttributes(io::IAttributes* in, io::SAttributeRead
 {
 	if (!in)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::readAttributes(in, options);
-	else
-		readKelvNodeAttributes(*this, in);
+	readKelvNodeAttributes(*this, in, options);
 	readKelvAttribute(in, "AmbientColor", LightData.AmbientColor);
 	readKelvAttribute(in, "DiffuseColor", LightData.DiffuseColor);
 	readKelvAttribute(in, "SpecularColor", LightData.SpecularColor);

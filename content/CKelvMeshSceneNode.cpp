@@ -108,10 +108,7 @@ scene::ISceneNode* CKelvMeshSceneNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelvMeshSceneNode(newParent, newManager, getId(), getPosition());
 	copyInto(node, newManager);
 	return finishKelvClone(node);

@@ -61,10 +61,7 @@ scene::ISceneNode* CKelvPathSceneNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelvPathSceneNode(newParent, newManager, getId(), getPosition());
 	node->cloneMembers(this, newManager);
 	node->Tightness = Tightness;
@@ -79,10 +76,7 @@ void CKelvPathSceneNode::writeAttributes(io::IAttributes* out, io::SAttributeRea
 {
 	if (!out)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::writeAttributes(out, options);
-	else
-		writeKelvNodeAttributes(*this, out);
+	writeKelvNodeAttributes(*this, out, options);
 	out->addFloat("Tightness", Tightness);
 	out->addBool("IsClosedCircle", ClosedCircle);
 }
@@ -91,10 +85,7 @@ void CKelvPathSceneNode::readAttributes(io::IAttributes* in, io::SAttributeReadW
 {
 	if (!in)
 		return;
-	if (io::usesEngineNames(options))
-		ISceneNode::readAttributes(in, options);
-	else
-		readKelvNodeAttributes(*this, in);
+	readKelvNodeAttributes(*this, in, options);
 	readKelvAttribute(in, "Tightness", Tightness);
 	readKelvAttribute(in, "IsClosedCircle", ClosedCircle);
 }

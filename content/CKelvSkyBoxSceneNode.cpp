@@ -91,10 +91,7 @@ scene::ISceneNode* CKelvSkyBoxSceneNode::clone(
 	ISceneNode* newParent, scene::ISceneManager* newManager, scene::ISceneChangeObserver* observer)
 {
 	(void)observer;
-	if (!newParent)
-		newParent = getParent();
-	if (!newManager)
-		newManager = getSceneManager();
+	kelvCloneTarget(*this, newParent, newManager);
 	auto* node = new CKelvSkyBoxSceneNode(newParent, newManager, getId(), getPosition());
 	copyInto(node, newManager);
 	return finishKelvClone(node);

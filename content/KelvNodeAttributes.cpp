@@ -2,8 +2,14 @@
 
 namespace orv::kelv
 {
-void writeKelvNodeAttributes(const scene::ISceneNode& node, io::IAttributes* out)
+void writeKelvNodeAttributes(
+	const scene::ISceneNode& node, io::IAttributes* out, io::SAttributeReadWriteOptions* options)
 {
+	if (io::usesEngineNames(options))
+	{
+		node.scene::ISceneNode::writeAttributes(out, options);
+		return;
+	}
 	out->addString("Name", node.getName());
 	out->addVector3d("Position", node.getPosition());
 	out->addVector3d("Rotation", node.getRotation());
@@ -11,8 +17,13 @@ void writeKelvNodeAttributes(const scene::ISceneNode& node, io::IAttributes* out
 	out->addBool("Visible", node.isVisible());
 }
 
-void readKelvNodeAttributes(scene::ISceneNode& node, io::IAttributes* in)
+void readKelvNodeAttributes(scene::ISceneNode& node, io::IAttributes* in, io::SAttributeReadWriteOptions* options)
 {
+	if (io::usesEngineNames(options))
+	{
+		node.scene::ISceneNode::readAttributes(in, options);
+		return;
+	}
 	if (in->existsAttribute("Name"))
 		node.setName(in->getAttributeAsString("Name"));
 	if (in->existsAttribute("Position"))

@@ -9,11 +9,14 @@
 
 namespace orv::kelv
 {
-//! Writes "Name", "Position", "Rotation", "Scale" and "Visible".
-void writeKelvNodeAttributes(const scene::ISceneNode& node, io::IAttributes* out);
+//! Writes "Name", "Position", "Rotation", "Scale" and "Visible", or with
+//! the options' engine names the base node's properties.
+void writeKelvNodeAttributes(
+	const scene::ISceneNode& node, io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr);
 //! Reads the properties of writeKelvNodeAttributes that the bag holds and
 //! brings the absolute transformation up to date.
-void readKelvNodeAttributes(scene::ISceneNode& node, io::IAttributes* in);
+void readKelvNodeAttributes(
+	scene::ISceneNode& node, io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr);
 
 inline void readKelvAttribute(io::IAttributes* in, const c8* name, bool& value)
 {
@@ -56,6 +59,17 @@ inline void readKelvAttribute(io::IAttributes* in, const c8* name, const c8* con
 	const s32 index = in->getAttributeAsEnumeration(name, literals);
 	if (index >= 0)
 		value = index;
+}
+
+//! Where a clone goes: the source's parent and manager unless others are
+//! given.
+inline void kelvCloneTarget(
+	const scene::ISceneNode& source, scene::ISceneNode*& newParent, scene::ISceneManager*& newManager)
+{
+	if (!newParent)
+		newParent = source.getParent();
+	if (!newManager)
+		newManager = source.getSceneManager();
 }
 
 //! The end of every clone: the new parent holds the copy, so the creation
