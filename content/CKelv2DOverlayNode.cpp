@@ -316,26 +316,51 @@ void CKelv2DOverlayNode::layoutText(const core::recti& rect, core::array<SKelvTe
 		out.push_back(SKelvTextLine{&lines[i], core::position2di(0, top)});
 }
 
-void CKelv2DOverlayNode::drawText(video::IVideoDriver* driver, const core::recti& rect, bool hovered)
+bool CKelv2DOverlayNode::drawTextImage(
+	video::IVideoDriver* driver, const core::recti& rect, video::SColor color, const video::SColor* background)
 {
-	if (!DrawText || !Font || Text.empty())
-		return;
-	const video::SColor color = hovered && OnHoverSetTextColor ? OnHoverTextColor : TextColor;
 	// Drawn once into an image that later frames draw whole, while text,
-	// font, alignment and rectangle size stay the same.
+	// font, alignment, rectangle size and (with a background) colours stay
+	// the same.
+	auto* bitmapFont = dynamic_cast<gui::CGUIFont*>(Font);
+	if (!bitmapFont)
+		return false;
 	const core::dimension2di size(rect.getWidth(), rect.getHeight());
 	const u32 content = TextVersion * 4 + std::min<u32>(Alignment, 3);
-	auto* bitmapFont = dynamic_cast<gui::CGUIFont*>(Font);
-	if (bitmapFont && !TextImage.holds(bitmapFont, size, content))
+	CKelvTextImage::SLook look;
+	if (background)
+	{
+		look.HasBackground = true;
+		look.Background = *background;
+		look.Text = color;
+	}
+	if (!TextImage.holds(bitmapFont, size, content, look))
 	{
 		layoutText(rect, TextLines);
-		TextImage.build(driver, *bitmapFont, size, TextLines, content);
+		if (!TextImage.build(driver, *bitmapFont, size, TextLines, content, look))
+			return false;
 	}
-	if (bitmapFont && TextImage.holds(bitmapFont, size, content))
-	{
-		TextImage.draw(driver, rect, color);
+	TextImage.draw(driver, rect, color);
+	return true;
+}
+
+bool CKelv2DOverlayNode::hasText() const
+{
+	return DrawText && Font && !Text.empty();
+}
+
+video::SColor CKelv2DOverlayNode::textColor(bool hovered) const
+{
+	return hovered && OnHoverSetTextColor ? OnHoverTextColor : TextColor;
+}
+
+void CKelv2DOverlayNode::drawText(video::IVideoDriver* driver, const core::recti& rect, bool hovered)
+{
+	if (!hasText())
 		return;
-	}
+	const video::SColor color = textColor(hovered);
+	if (drawTextImage(driver, rect, color, nullptr))
+		return;
 	layoutText(rect, TextLines);
 	for (const SKelvTextLine& line : TextLines)
 	{
@@ -354,6 +379,15 @@ void CKelv2DOverlayNode::render()
 	if (rect.getWidth() <= 0 || rect.getHeight() <= 0)
 		return;
 	const bool hovered = isHovered(rect, screen);
+	// Without an image between them, the background and the text are one
+	// image.
+	const bool hoverBackground = hovered && OnHoverSetBackgroundColor;
+	if (hasText() && (hoverBackground || DrawBackground) && !(hovered && OnHoverShowImage && HoverImage) && !Image)
+	{
+		const video::SColor background = hoverBackground ? OnHoverBackgroundColor : BackgroundColor;
+		if (drawTextImage(driver, rect, textColor(hovered), &background))
+			return;
+	}
 	core::recti imageRect;
 	video::ITexture* drawnImage = nullptr;
 	drawBackgroundAndImage(driver, rect, hovered, imageRect, drawnImage);

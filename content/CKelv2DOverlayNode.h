@@ -162,6 +162,13 @@ protected:
 private:
 	//! Draws the text (step 5).
 	void drawText(video::IVideoDriver* driver, const core::recti& rect, bool hovered);
+	//! Draws the text as one image (over the background when one is given,
+	//! which the image then stands for); false when it cannot be made.
+	bool drawTextImage(
+		video::IVideoDriver* driver, const core::recti& rect, video::SColor color, const video::SColor* background);
+	//! Whether there is a text to draw: the switch, a font and a text.
+	bool hasText() const;
+	video::SColor textColor(bool hovered) const;
 	//! Where the lines of the text start in the rectangle, by the alignment.
 	void layoutText(const core::recti& rect, core::array<SKelvTextLine>& out);
 	//! The text as UTF-16, decoded once per change.

@@ -58,8 +58,29 @@ void CKelvTextImage::clear()
 	Font = nullptr;
 }
 
+namespace
+{
+//! The text colour at the coverage over the background, as drawing the
+//! background and then the glyph with alpha blending leaves it, as one
+//! colour with alpha.
+u32 overBackground(u32 coverage, video::SColor text, video::SColor background)
+{
+	const f32 textAlpha = static_cast<f32>(coverage) / 255.0f * static_cast<f32>(text.getAlpha()) / 255.0f;
+	const f32 backgroundAlpha = static_cast<f32>(background.getAlpha()) / 255.0f;
+	const f32 alpha = textAlpha + backgroundAlpha * (1.0f - textAlpha);
+	if (alpha <= 0.0f)
+		return 0;
+	const auto channel = [&](u32 t, u32 b) {
+		const f32 value = (static_cast<f32>(t) * textAlpha + static_cast<f32>(b) * backgroundAlpha * (1.0f - textAlpha)) / alpha;
+		return static_cast<u32>(std::min(value + 0.5f, 255.0f));
+	};
+	return (static_cast<u32>(alpha * 255.0f + 0.5f) << 24) | (channel(text.getRed(), background.getRed()) << 16) |
+		(channel(text.getGreen(), background.getGreen()) << 8) | channel(text.getBlue(), background.getBlue());
+}
+} // namespace
+
 bool CKelvTextImage::build(video::IVideoDriver* driver, const gui::CGUIFont& font, const core::dimension2di& size,
-	const core::array<SKelvTextLine>& lines, u32 content)
+	const core::array<SKelvTextLine>& lines, u32 content, const SLook& look)
 {
 	clear();
 	gui::IGUISpriteBank* bank = font.getSpriteBank();
@@ -109,6 +130,16 @@ bool CKelvTextImage::build(video::IVideoDriver* driver, const gui::CGUIFont& fon
 			x += area.width + area.overhang + kerning;
 		}
 	}
+	if (ok && look.HasBackground)
+	{
+		// The glyph coverage becomes the text over the background.
+		for (s32 y = 0; y < size.Height; ++y)
+		{
+			u32* row = pixels + static_cast<size_t>(y) * pitch;
+			for (s32 x = 0; x < size.Width; ++x)
+				row[x] = overBackground(row[x] >> 24, look.Text, look.Background);
+		}
+	}
 	image->unlock();
 	glyphTexture->unlock();
 	if (ok)
@@ -119,6 +150,7 @@ bool CKelvTextImage::build(video::IVideoDriver* driver, const gui::CGUIFont& fon
 	Font = &font;
 	Size = size;
 	Content = content;
+	Look = look;
 	return true;
 }
 
@@ -126,7 +158,8 @@ void CKelvTextImage::draw(video::IVideoDriver* driver, const core::recti& rect, 
 {
 	if (!Texture)
 		return;
-	const video::SColor colors[4] = {color, color, color, color};
+	const video::SColor tint = Look.HasBackground ? video::SColor(0xFFFFFFFF) : color;
+	const video::SColor colors[4] = {tint, tint, tint, tint};
 	driver->draw2DImage(Texture,
 		core::recti(rect.UpperLeftCorner.X, rect.UpperLeftCorner.Y, rect.UpperLeftCorner.X + Size.Width,
 			rect.UpperLeftCorner.Y + Size.Height),

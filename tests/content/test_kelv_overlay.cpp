@@ -444,6 +444,51 @@ TEST_F(FontTest, TextImagesMatchTheTextDrawnCharacterByCharacter)
 	EXPECT_NE(Driver->Images[0].Texture, image);
 }
 
+// With a background and no image, the background and the text are one
+// image: the text colour where the glyphs cover it fully, the background
+// colour where they do not cover it at all; hovering makes it again in the
+// hover colours.
+TEST_F(FontTest, BackgroundAndTextAreOneImage)
+{
+	CKelv2DOverlayNode* node = addOverlay();
+	node->setPositionInPixels(true);
+	node->setPixelRect(10, 10, 100, 30);
+	node->setBackgroundColor(video::SColor(0xFF0000FF));
+	node->setTextColor(video::SColor(0xFFFF0000));
+	node->setAlignment(EKOA_TOP_LEFT);
+	node->setText("MMMM");
+	node->setDrawText(true);
+	ASSERT_NE(node->getFont(), nullptr);
+	Manager->drawScene();
+	EXPECT_TRUE(Driver->Rects.empty());
+	ASSERT_EQ(Driver->Images.size(), 1u);
+	auto* texture = const_cast<video::ITexture*>(Driver->Images[0].Texture);
+	const auto* pixels = static_cast<const u32*>(texture->lock(true));
+	const u32 pitch = texture->getPitch() / 4;
+	u32 textPixels = 0;
+	for (s32 y = 0; y < 30; ++y)
+		for (s32 x = 0; x < 100; ++x)
+		{
+			const u32 p = pixels[y * pitch + x];
+			EXPECT_EQ(p >> 24, 0xFFu);
+			textPixels += ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 60;
+			EXPECT_EQ(p & 0xFF00FF00, 0xFF000000u) << "only red and blue mix";
+		}
+	EXPECT_EQ(pixels[29 * pitch + 99], 0xFF0000FFu) << "the background where no glyph reaches";
+	EXPECT_GT(textPixels, 20u) << "mostly text colour where the glyphs are";
+	texture->unlock();
+
+	node->setHoverAnimation(true);
+	Cursor->setPosition(50.0f / 800, 20.0f / 600);
+	Driver->clear2D();
+	Manager->drawScene();
+	ASSERT_EQ(Driver->Images.size(), 1u);
+	texture = const_cast<video::ITexture*>(Driver->Images[0].Texture);
+	pixels = static_cast<const u32*>(texture->lock(true));
+	EXPECT_EQ(pixels[29 * texture->getPitch() / 4 + 99], 0x80C8C8C8u) << "the hover background";
+	texture->unlock();
+}
+
 // A multiline text is re-broken when a fraction rectangle changes width with
 // the screen; a 10,000-character text draws what fits.
 TEST_F(FontTest, MultilineTextIsBrokenAgainForAnotherWidth)
