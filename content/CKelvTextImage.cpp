@@ -159,10 +159,12 @@ void CKelvTextImage::draw(video::IVideoDriver* driver, const core::recti& rect, 
 	if (!Texture)
 		return;
 	const video::SColor tint = Look.HasBackground ? video::SColor(0xFFFFFFFF) : color;
+	// Text over an opaque background is opaque everywhere: no blending.
+	const bool opaque = Look.HasBackground && Look.Background.getAlpha() == 255;
 	const video::SColor colors[4] = {tint, tint, tint, tint};
 	driver->draw2DImage(Texture,
 		core::recti(rect.UpperLeftCorner.X, rect.UpperLeftCorner.Y, rect.UpperLeftCorner.X + Size.Width,
 			rect.UpperLeftCorner.Y + Size.Height),
-		core::recti(0, 0, Size.Width, Size.Height), nullptr, colors, true);
+		core::recti(0, 0, Size.Width, Size.Height), nullptr, colors, !opaque);
 }
 } // namespace orv::kelv

@@ -8,7 +8,8 @@
 //
 // BM_OverlayTextFrameRatio: a frame (begin, draw the scene, end) with 200
 // overlays each showing a 40-character text against the same frame with 200
-// overlays showing only their rectangles; counter ratio_overlay_text_frame.
+// overlays showing only their rectangles; counter ratio_overlay_text_frame,
+// with opaque backgrounds and with the default half-transparent one.
 // It draws through the OpenGL driver when there is an X display (run it
 // under xvfb-run) and through the null driver otherwise, or with
 // VANTORIX_BENCH_DRIVER=0.
@@ -188,7 +189,7 @@ BENCHMARK(BM_FontFromCache)->Unit(benchmark::kMillisecond);
 //! two scenes of 200 overlays: one with texts, one with rectangles only.
 struct OverlayScenes
 {
-	OverlayScenes()
+	explicit OverlayScenes(video::SColor background)
 	{
 		const char* choice = std::getenv("VANTORIX_BENCH_DRIVER");
 		const bool openGL = std::getenv("DISPLAY") && !(choice && std::string(choice) == "0");
@@ -212,7 +213,7 @@ struct OverlayScenes
 					manager->getGUIEnvironment(), manager->getCursorControl());
 				node->setPositionInPixels(true);
 				node->setPixelRect((i % 3) * 265, (i / 3) * 9, 260, 16);
-				node->setBackgroundColor(video::SColor(0xFF203040));
+				node->setBackgroundColor(background);
 				if (manager == Texts)
 				{
 					node->setText(text.substr(0, 40));
@@ -246,7 +247,9 @@ struct OverlayScenes
 
 void BM_OverlayTextFrameRatio(benchmark::State& state)
 {
-	OverlayScenes scenes;
+	// Argument 0: opaque backgrounds; 1: the overlays' default, half
+	// transparent grey.
+	OverlayScenes scenes(state.range(0) == 0 ? video::SColor(0xFF203040) : video::SColor(0x80808080));
 	if (!scenes.Texts)
 	{
 		state.SkipWithError("no device with a scene manager");
@@ -273,7 +276,7 @@ void BM_OverlayTextFrameRatio(benchmark::State& state)
 	state.counters["text_frame_ms"] = textSeconds * 1000.0 / static_cast<double>(state.iterations());
 	state.counters["opengl"] = scenes.Driver->getDriverType() == video::EDT_OPENGL ? 1 : 0;
 }
-BENCHMARK(BM_OverlayTextFrameRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlayTextFrameRatio)->ArgName("translucent")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
