@@ -74,11 +74,9 @@ void CGUIEnvironment::loadBuiltInFont()
 
 IGUIFont* CGUIEnvironment::getFont(const core::stringc& filename)
 {
+	if (IGUIFont* font = findFont(filename))
+		return font;
 	const core::stringc key = core::toLowerAscii(filename);
-	const auto it = std::lower_bound(Fonts.begin(), Fonts.end(), key,
-		[](const SFont& f, const core::stringc& k) { return f.NamedPath < k; });
-	if (it != Fonts.end() && it->NamedPath == key)
-		return it->Font;
 
 	if (!FileSystem || !FileSystem->existFile(filename))
 	{
@@ -157,6 +155,23 @@ bool CGUIEnvironment::loadXMLFont(const core::stringc& filename, IGUIFont*& font
 	}
 	xml->drop();
 	return isFontDescription;
+}
+
+IGUIFont* CGUIEnvironment::findFont(const core::stringc& name) const
+{
+	const core::stringc key = core::toLowerAscii(name);
+	const auto it = std::lower_bound(Fonts.begin(), Fonts.end(), key,
+		[](const SFont& f, const core::stringc& k) { return f.NamedPath < k; });
+	return it != Fonts.end() && it->NamedPath == key ? it->Font : nullptr;
+}
+
+bool CGUIEnvironment::addFont(const core::stringc& name, IGUIFont* font)
+{
+	if (!font || findFont(name))
+		return false;
+	font->grab();
+	registerFont(core::toLowerAscii(name), font);
+	return true;
 }
 
 void CGUIEnvironment::registerFont(const core::stringc& key, IGUIFont* font)
