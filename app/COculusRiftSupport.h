@@ -25,8 +25,9 @@ class ISceneNodeAnimator;
 } // namespace scene
 namespace video
 {
+class IMaterialRendererServices;
 class ITexture;
-}
+} // namespace video
 
 namespace app
 {
@@ -106,7 +107,7 @@ private:
 	//! Head angles for this frame (Algorithms step 3).
 	void updateHeadAngles(scene::ICameraSceneNode* camera, bool mouseLook);
 	void drawEye(EStereoEye eye, scene::ISceneManager* manager, scene::ICameraSceneNode* camera);
-	void setConstants(class video::IMaterialRendererServices* services);
+	void setConstants(video::IMaterialRendererServices* services);
 
 	IHeadsetKit* Kit;
 	IMessageBox* MessageBox;
