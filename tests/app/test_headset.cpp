@@ -397,6 +397,11 @@ protected:
 		t.flags = TRAILER_FLAG_HEAD_MOUNTED_DISPLAY;
 		path = std::string(ORV_TEST_BINARY_DIR) + "/player_headset";
 		apptest::writeBytes(path, apptest::makeExecutableBytes(apptest::makeTwoSceneDocument(), t));
+		scaledPath = path + "_scaled";
+		apptest::writeBytes(scaledPath,
+		    apptest::makeExecutableBytes(apptest::makeTwoSceneDocument("", "Scaled", kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN,
+		                                                                 {}, 10.0f),
+		        t));
 		box = Ref<ScriptedMessageBox>::adopt(new ScriptedMessageBox({EMBA_OK}));
 	}
 	void TearDown() override { ::unsetenv(HEADSET_KIT_VARIABLE); }
@@ -409,6 +414,7 @@ protected:
 	}
 
 	std::string path;
+	std::string scaledPath;
 	Ref<ScriptedMessageBox> box;
 };
 
@@ -515,6 +521,25 @@ TEST_F(HeadsetPlayer, DrawsBothEyesThroughTheLensesAndToggles)
 	EXPECT_TRUE(headset->isDistortionOn());
 	Ref<video::IImage> again = frame(player);
 	EXPECT_TRUE(near(again->getPixel(1, 1), 0xFF000000));
+}
+
+// The document's head-mounted display scale widens the eye separation and
+// the neck.
+TEST_F(HeadsetPlayer, DocumentScaleReachesTheHeadset)
+{
+	{
+		CPlayer plain(SStartupSwitches(), path, box.get());
+		ASSERT_TRUE(plain.isHeadsetActive());
+		EXPECT_NEAR(plain.getHeadset()->getStereoConfig().getEyeSeparation(), SimEyeSeparation, 1e-6);
+		plain.drawFrame();
+		EXPECT_NEAR(plain.getHeadset()->getHeadPose().EyeCenter.Z, -10.0f + NECK_TO_EYE_DEPTH, 1e-4);
+	}
+
+	CPlayer scaled(SStartupSwitches(), scaledPath, box.get());
+	ASSERT_TRUE(scaled.isHeadsetActive());
+	EXPECT_NEAR(scaled.getHeadset()->getStereoConfig().getEyeSeparation(), SimEyeSeparation * 10.0f, 1e-5);
+	scaled.drawFrame();
+	EXPECT_NEAR(scaled.getHeadset()->getHeadPose().EyeCenter.Z, -10.0f + NECK_TO_EYE_DEPTH * 10.0f, 1e-4);
 }
 
 // With a first-person camera that looks without a button, in an active
