@@ -367,9 +367,17 @@ void COculusRiftSupport::renderFrame(scene::ISceneManager* manager)
 	if (firstPerson)
 		stopTurning(firstPerson);
 
+	// Both eyes go into their halves of the render target, which is
+	// cleared once for the two, and then both are drawn to the window: the
+	// same picture as drawing each eye to the window in turn, with one
+	// change of render target less.
 	const core::recti viewport = driver->getViewPort();
-	drawEye(ESE_LEFT, manager, camera);
-	drawEye(ESE_RIGHT, manager, camera);
+	driver->setRenderTarget(RenderTarget, true, true, manager->getBackgroundColor());
+	renderEye(ESE_LEFT, manager, camera);
+	renderEye(ESE_RIGHT, manager, camera);
+	driver->setRenderTarget(nullptr, false, false);
+	presentEye(ESE_LEFT);
+	presentEye(ESE_RIGHT);
 
 	camera->setPosition(position);
 	camera->setTarget(target);
@@ -423,15 +431,16 @@ void COculusRiftSupport::updateHeadAngles(scene::ICameraSceneNode* camera, bool 
 		Angles.Yaw = headAnglesFromDirection(direction).Yaw;
 }
 
-void COculusRiftSupport::drawEye(EStereoEye eye, scene::ISceneManager* manager, scene::ICameraSceneNode* camera)
+core::recti COculusRiftSupport::getTargetViewport(EStereoEye eye) const
+{
+	return scaled(Stereo.getEyeParams(eye).Viewport, DistortionOn ? Stereo.getDistortionScale() : 1.0f);
+}
+
+void COculusRiftSupport::renderEye(EStereoEye eye, scene::ISceneManager* manager, scene::ICameraSceneNode* camera)
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
-	CurrentEye = eye;
 	const SStereoEyeParams params = Stereo.getEyeParams(eye);
-	const core::recti targetViewport = scaled(params.Viewport, DistortionOn ? Stereo.getDistortionScale() : 1.0f);
-
-	driver->setRenderTarget(RenderTarget, true, true, manager->getBackgroundColor());
-	driver->setViewPort(targetViewport);
+	driver->setViewPort(getTargetViewport(eye));
 
 	// The eye's projection, its centre moved toward the nose, and the view
 	// from the eye: the head's view, moved sideways by half the eye
@@ -456,11 +465,16 @@ void COculusRiftSupport::drawEye(EStereoEye eye, scene::ISceneManager* manager, 
 	camera->setVisible(true);
 	if (Device->getGUIEnvironment())
 		Device->getGUIEnvironment()->drawAll();
-	driver->setRenderTarget(nullptr, false, false);
+}
 
+void COculusRiftSupport::presentEye(EStereoEye eye)
+{
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	CurrentEye = eye;
+	const SStereoEyeParams params = Stereo.getEyeParams(eye);
 	if (!DistortionOn)
 	{
-		driver->draw2DImage(RenderTarget, params.Viewport, targetViewport);
+		driver->draw2DImage(RenderTarget, params.Viewport, getTargetViewport(eye));
 		return;
 	}
 	driver->setViewPort(params.Viewport);

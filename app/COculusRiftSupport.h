@@ -106,7 +106,14 @@ private:
 	bool checkReportedHeadset();
 	//! Head angles for this frame (Algorithms step 3).
 	void updateHeadAngles(scene::ICameraSceneNode* camera, bool mouseLook);
-	void drawEye(EStereoEye eye, scene::ISceneManager* manager, scene::ICameraSceneNode* camera);
+	//! The eye's part of the render target.
+	core::recti getTargetViewport(EStereoEye eye) const;
+	//! Draws the scene (and the GUI) for the eye into its part of the render
+	//! target, which is bound.
+	void renderEye(EStereoEye eye, scene::ISceneManager* manager, scene::ICameraSceneNode* camera);
+	//! Draws the eye's part of the render target into its half of the window,
+	//! through the distortion shader when it is on.
+	void presentEye(EStereoEye eye);
 	void setConstants(video::IMaterialRendererServices* services);
 
 	IHeadsetKit* Kit;

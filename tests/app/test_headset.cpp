@@ -24,6 +24,7 @@
 #include "engine/device/ITimer.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/device/orvDeviceFactory.h"
+#include "engine/gui/IGUIListBox.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IImage.h"
@@ -524,7 +525,7 @@ TEST_F(HeadsetPlayer, DrawsBothEyesThroughTheLensesAndToggles)
 }
 
 // The document's head-mounted display scale widens the eye separation and
-// the neck.
+// the neck; the debug console moves into the left eye.
 TEST_F(HeadsetPlayer, DocumentScaleReachesTheHeadset)
 {
 	{
@@ -535,8 +536,14 @@ TEST_F(HeadsetPlayer, DocumentScaleReachesTheHeadset)
 		EXPECT_NEAR(plain.getHeadset()->getHeadPose().EyeCenter.Z, -10.0f + NECK_TO_EYE_DEPTH, 1e-4);
 	}
 
-	CPlayer scaled(SStartupSwitches(), scaledPath, box.get());
+	// With "-debug" the console sits inside the left eye's view: moved left
+	// by half the screen width and down by a quarter of its height.
+	SStartupSwitches debug;
+	debug.debug = true;
+	CPlayer scaled(debug, scaledPath, box.get());
 	ASSERT_TRUE(scaled.isHeadsetActive());
+	ASSERT_NE(scaled.getDebugConsole(), nullptr);
+	EXPECT_EQ(scaled.getDebugConsole()->getAbsolutePosition(), core::recti(640 - 320 - 400, 100, 640 - 320, 200));
 	EXPECT_NEAR(scaled.getHeadset()->getStereoConfig().getEyeSeparation(), SimEyeSeparation * 10.0f, 1e-5);
 	scaled.drawFrame();
 	EXPECT_NEAR(scaled.getHeadset()->getHeadPose().EyeCenter.Z, -10.0f + NECK_TO_EYE_DEPTH * 10.0f, 1e-4);
