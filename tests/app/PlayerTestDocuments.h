@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/SPlayerTrailer.h"
+#include "engine/core/IEventReceiver.h"
 #include "document/KelvRecordTags.h"
 #include "document/SKelvDocumentSettings.h"
 #include "tools/docwriter/CKelvDocumentWriter.h"
@@ -115,5 +116,18 @@ inline void writeBytes(const std::string& path, const std::vector<u8>& bytes)
 {
 	std::ofstream out(path, std::ios::binary | std::ios::trunc);
 	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+//! A key event with the Windows key code, pressed or released, without
+//! character or modifiers.
+inline SEvent makeKeyEvent(s32 key, bool down)
+{
+	SEvent e;
+	e.EventType = EET_KEY_INPUT_EVENT;
+	e.KeyInput.Char = 0;
+	e.KeyInput.Key = key;
+	e.KeyInput.PressedDown = down;
+	e.KeyInput.Shift = false;
+	e.KeyInput.Control = false;
+	return e;
 }
 } // namespace orv::apptest

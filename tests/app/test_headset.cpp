@@ -96,18 +96,6 @@ std::string dialogText(const c8* message)
 	return std::string(message) + "\n\nPress 'Try Again' to run retry detection.\nPress 'Continue' to run full-screen anyway.";
 }
 
-SEvent keyEvent(s32 key, bool down)
-{
-	SEvent e;
-	e.EventType = EET_KEY_INPUT_EVENT;
-	e.KeyInput.Char = 0;
-	e.KeyInput.Key = key;
-	e.KeyInput.PressedDown = down;
-	e.KeyInput.Shift = false;
-	e.KeyInput.Control = false;
-	return e;
-}
-
 bool haveDisplay()
 {
 	return std::getenv("DISPLAY") != nullptr;
@@ -509,9 +497,9 @@ TEST_F(HeadsetPlayer, DrawsBothEyesThroughTheLensesAndToggles)
 
 	// F11 pressed does nothing; released, it switches the distortion off:
 	// each eye's picture is drawn plainly, filling its half.
-	player.OnEvent(keyEvent(HEADSET_DISTORTION_KEY, true));
+	player.OnEvent(apptest::makeKeyEvent(HEADSET_DISTORTION_KEY, true));
 	EXPECT_TRUE(headset->isDistortionOn());
-	const SEvent key = keyEvent(HEADSET_DISTORTION_KEY, false);
+	const SEvent key = apptest::makeKeyEvent(HEADSET_DISTORTION_KEY, false);
 	player.OnEvent(key);
 	EXPECT_FALSE(headset->isDistortionOn());
 	Ref<video::IImage> off = frame(player);
@@ -694,6 +682,6 @@ TEST(HeadsetPlayerStart, CancelEndsAndContinueGoesOnWithoutTheHeadset)
 	EXPECT_EQ(player.getDeviceParameters().DriverType, video::EDT_NULL);
 	EXPECT_EQ(go->Texts.size(), 1u);
 	// F11 is an ordinary key without the headset.
-	player.OnEvent(keyEvent(HEADSET_DISTORTION_KEY, false));
+	player.OnEvent(apptest::makeKeyEvent(HEADSET_DISTORTION_KEY, false));
 	player.drawFrame();
 }
