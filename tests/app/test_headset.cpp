@@ -371,6 +371,10 @@ TEST(HeadTracking, PoseFromAnglesAndDirections)
 
 namespace
 {
+//! Prints the number of each frame from a frame event.
+const std::string FrameCounterScript =
+    "var frames = 0; vntRegisterOnFrameEvent(function() { frames++; print('frame ' + frames); });";
+
 //! A published executable with the two-scene document and the head-mounted
 //! display flag, played in-process with the simulated headset.
 class HeadsetPlayer : public ::testing::Test
@@ -388,8 +392,8 @@ protected:
 		apptest::writeBytes(path, apptest::makeExecutableBytes(apptest::makeTwoSceneDocument(), t));
 		scaledPath = path + "_scaled";
 		apptest::writeBytes(scaledPath,
-		    apptest::makeExecutableBytes(apptest::makeTwoSceneDocument("", "Scaled", kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN,
-		                                                                 {}, 10.0f),
+		    apptest::makeExecutableBytes(apptest::makeTwoSceneDocument(FrameCounterScript, "Scaled",
+		                                                                 kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN, {}, 10.0f),
 		        t));
 		box = Ref<ScriptedMessageBox>::adopt(new ScriptedMessageBox({EMBA_OK}));
 	}
@@ -513,7 +517,8 @@ TEST_F(HeadsetPlayer, DrawsBothEyesThroughTheLensesAndToggles)
 }
 
 // The document's head-mounted display scale widens the eye separation and
-// the neck; the debug console moves into the left eye.
+// the neck; the debug console moves into the left eye; the document's frame
+// events go on as without the headset.
 TEST_F(HeadsetPlayer, DocumentScaleReachesTheHeadset)
 {
 	{
@@ -535,6 +540,8 @@ TEST_F(HeadsetPlayer, DocumentScaleReachesTheHeadset)
 	EXPECT_NEAR(scaled.getHeadset()->getStereoConfig().getEyeSeparation(), SimEyeSeparation * 10.0f, 1e-5);
 	scaled.drawFrame();
 	EXPECT_NEAR(scaled.getHeadset()->getHeadPose().EyeCenter.Z, -10.0f + NECK_TO_EYE_DEPTH * 10.0f, 1e-4);
+	scaled.drawFrame();
+	EXPECT_EQ(scaled.getConsoleLines().getLast(), "frame 2");
 }
 
 // With a first-person camera that looks without a button, in an active
