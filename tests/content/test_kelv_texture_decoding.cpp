@@ -6,7 +6,6 @@
 // file on disk replaces and a texture the driver holds already.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +17,11 @@
 #include "content/CKelvEmbeddedFileSink.h"
 #include "content/CKelvTextureDecoder.h"
 #include "document/KelvTestDocuments.h"
-#include "engine/core/ILogger.h"
+#include "engine/io/IoTestHelpers.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IImage.h"
+#include "engine/video/PngEncoding.h"
 
 using namespace orv;
 using namespace orv::kelv;
@@ -29,47 +29,13 @@ using tools::CKelvDocumentWriter;
 
 namespace
 {
-//! Every line the process logger gets, as the player's console would show it.
-class CLineLogger : public ILogger
-{
-public:
-	CLineLogger() { os::Printer::setLogger(this); }
-	~CLineLogger() override { os::Printer::setLogger(nullptr); }
-
-	ELOG_LEVEL getLogLevel() const override { return ELL_INFORMATION; }
-	void setLogLevel(ELOG_LEVEL) override {}
-	void log(const c16*, ELOG_LEVEL) override {}
-	void log(const c16*, const c16*, ELOG_LEVEL) override {}
-	void log(const c8* text, const c8* hint, ELOG_LEVEL level) override
-	{
-		log((std::string(text ? text : "") + ": " + (hint ? hint : "")).c_str(), level);
-	}
-	void log(const c8* text, ELOG_LEVEL level) override
-	{
-		Lines.push_back(std::to_string(level) + " " + (text ? text : ""));
-	}
-
-	std::vector<std::string> Lines;
-};
-
 //! An RGBA PNG of the size whose pixels depend on the seed.
 std::string makePng(u32 seed, u32 width = 8, u32 height = 4)
 {
 	std::vector<u8> pixels(static_cast<size_t>(width) * height * 4);
 	for (size_t i = 0; i < pixels.size(); ++i)
 		pixels[i] = static_cast<u8>(seed * 31 + i * 7);
-	png_image image;
-	std::memset(&image, 0, sizeof(image));
-	image.version = PNG_IMAGE_VERSION;
-	image.width = width;
-	image.height = height;
-	image.format = PNG_FORMAT_RGBA;
-	png_alloc_size_t size = 0;
-	png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-	std::string out(size, '\0');
-	png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-	out.resize(size);
-	return out;
+	return test::encodePngRgba(pixels, width, height);
 }
 
 //! A 1 × 1 24-bit BMP of one colour.
@@ -204,14 +170,15 @@ SOutcome readArchive(const SFixture& f, u32 threads, bool fromDisk)
 
 	SOutcome outcome;
 	{
-		CLineLogger logger;
+		test::RecordingLogger logger;
 		CKelvEmbeddedFileSink sink(driver.get(), fileSystem.get(), nullptr, nullptr);
 		sink.setDecodeThreads(threads);
 		SKelvReadContext context;
 		context.EmbeddedFiles = &sink;
 		EXPECT_EQ(readKelvDocument(file.get(), context), EKLR_SUCCESS);
 		outcome.Loaded = sink.getTexturesLoaded();
-		outcome.Log = logger.Lines;
+		for (const test::RecordingLogger::SEntry& e : logger.Entries)
+			outcome.Log.push_back(std::to_string(e.Level) + " " + e.Text + (e.Hint.empty() ? "" : ": " + e.Hint));
 	}
 	for (u32 i = 0; i < driver->getTextureCount(); ++i)
 		outcome.Textures.push_back(describe(driver->getTextureByIndex(i)));
