@@ -148,6 +148,7 @@ SOutcome readArchive(const SFixture& f, u32 threads, bool fromDisk)
 		Ref<video::CNullDriver>::adopt(new video::CNullDriver(fileSystem.get(), core::dimension2du(64, 64)));
 	Ref<video::IImage> held = Ref<video::IImage>::adopt(
 		driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(2, 2)));
+	held->fill(video::SColor(255, 1, 2, 3));
 	driver->addTexture("textures/held.png", held.get());
 
 	Ref<io::IReadFile> file;
