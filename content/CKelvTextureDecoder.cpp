@@ -1,6 +1,7 @@
 #include "content/CKelvTextureDecoder.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "engine/io/IReadFile.h"
 #include "engine/video/IImage.h"
@@ -25,8 +26,16 @@ CKelvTextureDecoder::CKelvTextureDecoder(video::IVideoDriver* driver, io::IReadF
 	}
 	while (NextToSubmit < Jobs.size() && NextToSubmit < LookAhead)
 		submit(NextToSubmit++);
-	for (u32 i = 0; i < threads; ++i)
-		Workers.emplace_back([this] { runWorker(); });
+	// Without any worker (the system refused threads) every entry is decoded
+	// on the reading thread when it is taken.
+	try
+	{
+		for (u32 i = 0; i < threads; ++i)
+			Workers.emplace_back([this] { runWorker(); });
+	}
+	catch (const std::system_error&)
+	{
+	}
 }
 
 CKelvTextureDecoder::~CKelvTextureDecoder()
