@@ -51,6 +51,8 @@ int main(int argc, char** argv)
 	glClearColor(0, 0, 0, 1);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 	SDL_GL_SwapWindow(window);
+	std::puts("frame presented");
+	std::fflush(stdout);
 
 	SDL_GL_DeleteContext(context);
 	SDL_DestroyWindow(window);

@@ -16,14 +16,18 @@
 // to its first presented frame (the player ends after it), against a bare
 // SDL2 + OpenGL program with the same window settings that clears and swaps
 // once (bare_gl_window beside this file):
-//   ratio_cold_start             published player / bare program
+//   ratio_cold_start             published player / bare program, to the
+//                                first frame (to the end of the program:
+//                                ratio_cold_start_to_exit)
 #include <benchmark/benchmark.h>
 
 #include <png.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -321,9 +325,27 @@ BENCHMARK(BM_StartupOpenGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 
 // Cold start.
 
-//! Seconds from starting the program until it has ended, or negative when it
-//! could not be started or did not end well.
-double timeProcess(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment)
+//! What tells that a program has shown its first frame: a text on its
+//! standard output, or a file it creates. Neither: its end.
+struct SMarker
+{
+	std::string Text;
+	std::string File;
+};
+
+//! How long a program took: until its marker, and until it ended.
+struct SProcessTimes
+{
+	double ToMarker = -1;
+	double ToExit = -1;
+	//! Started, showed its marker and ended with 0.
+	bool ok() const { return ToMarker >= 0 && ToExit >= 0; }
+};
+
+//! Runs the program with the environment plus `extraEnvironment`, watching
+//! its standard output (and the marker file) as it runs.
+SProcessTimes timeProcess(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
+	const SMarker& marker)
 {
 	std::vector<char*> argv;
 	for (const std::string& a : command)
@@ -336,21 +358,53 @@ double timeProcess(const std::vector<std::string>& command, const std::vector<st
 		envp.push_back(const_cast<char*>(e.c_str()));
 	envp.push_back(nullptr);
 
+	SProcessTimes times;
+	if (!marker.File.empty())
+		std::remove(marker.File.c_str());
+	int out[2];
+	if (pipe(out) != 0)
+		return times;
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+	posix_spawn_file_actions_addclose(&actions, out[0]);
 	posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 	const auto start = Clock::now();
 	pid_t pid = 0;
 	const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
 	posix_spawn_file_actions_destroy(&actions);
+	close(out[1]);
 	if (spawned != 0)
-		return -1;
+	{
+		close(out[0]);
+		return times;
+	}
+	auto markerFileThere = [&] { return !marker.File.empty() && access(marker.File.c_str(), F_OK) == 0; };
+	std::string seen;
+	while (true)
+	{
+		pollfd wait{out[0], POLLIN, 0};
+		if (poll(&wait, 1, 1) > 0)
+		{
+			char buffer[4096];
+			const ssize_t got = read(out[0], buffer, sizeof(buffer));
+			if (got <= 0)
+				break;
+			seen.append(buffer, static_cast<size_t>(got));
+		}
+		const bool textThere = !marker.Text.empty() && seen.find(marker.Text) != std::string::npos;
+		if (times.ToMarker < 0 && (textThere || markerFileThere()))
+			times.ToMarker = secondsSince(start);
+	}
+	close(out[0]);
 	int status = 0;
-	if (waitpid(pid, &status, 0) != pid)
-		return -1;
-	const double seconds = secondsSince(start);
-	return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+	if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		times.ToExit = secondsSince(start);
+	if (marker.Text.empty() && marker.File.empty())
+		times.ToMarker = times.ToExit;
+	else if (times.ToMarker < 0 && markerFileThere())
+		times.ToMarker = times.ToExit;
+	return times;
 }
 
 //! The window settings both sides of the cold start use.
@@ -375,14 +429,18 @@ const std::string& publishedEmptyDocument()
 		const std::string published = (folder / "vantorix_bench_cold_start").string();
 		apptest::writeBytes(documentPath, w.takeData());
 		std::remove(published.c_str());
-		const double seconds = timeProcess({VANTORIX_PUBLISH_EXE, "--player", VANTORIX_PLAYER_EXE, "--document",
-			documentPath, "-o", published, "--driver", "5", "--width", COLD_WIDTH, "--height", COLD_HEIGHT,
-			"--color-bits", COLD_COLOR_BITS, "--depth-bits", COLD_DEPTH_BITS}, {});
-		return seconds < 0 ? std::string() : published;
+		const SProcessTimes publishing = timeProcess({VANTORIX_PUBLISH_EXE, "--player", VANTORIX_PLAYER_EXE,
+			"--document", documentPath, "-o", published, "--driver", "5", "--width", COLD_WIDTH, "--height",
+			COLD_HEIGHT, "--color-bits", COLD_COLOR_BITS, "--depth-bits", COLD_DEPTH_BITS}, {}, {});
+		return publishing.ok() ? published : std::string();
 	}();
 	return path;
 }
 
+// Both programs tell when their first frame is up: the bare one prints a line
+// after its swap; the player's capture hook saves the frame (a BMP, and a
+// text file beside it last) just before presenting it, and the player ends
+// after it. The time to the end of each program is reported beside it.
 void BM_ColdStart(benchmark::State& state)
 {
 	const std::string& published = publishedEmptyDocument();
@@ -393,23 +451,31 @@ void BM_ColdStart(benchmark::State& state)
 	}
 	const std::vector<std::string> bare{
 		BARE_GL_WINDOW_EXE, COLD_WIDTH, COLD_HEIGHT, COLD_COLOR_BITS, COLD_DEPTH_BITS, "0", "0"};
-	double playerTotal = 0;
-	double bareTotal = 0;
+	const std::string capture = published + "_frame.bmp";
+	const std::vector<std::string> hooks{"VANTORIX_CAPTURE_FRAME=1", "VANTORIX_CAPTURE_FILE=" + capture,
+		"VANTORIX_EXIT_AFTER_FRAME=1"};
+	STotals player;
+	STotals bareProgram;
 	for (auto _ : state)
 	{
-		const double bareSeconds = timeProcess(bare, {});
-		const double playerSeconds = timeProcess({published}, {"VANTORIX_EXIT_AFTER_FRAME=1"});
-		if (bareSeconds < 0 || playerSeconds < 0)
+		const SProcessTimes b = timeProcess(bare, {}, {"frame presented", ""});
+		const SProcessTimes p = timeProcess({published}, hooks, {"", capture + ".txt"});
+		if (!b.ok() || !p.ok())
 		{
-			state.SkipWithError("a program did not start or end well (no X display?)");
+			state.SkipWithError("a program did not show its frame or end well (no X display?)");
 			return;
 		}
-		state.SetIterationTime(playerSeconds);
-		playerTotal += playerSeconds;
-		bareTotal += bareSeconds;
+		state.SetIterationTime(p.ToMarker);
+		player.Player += p.ToMarker;
+		player.Single += p.ToExit;
+		bareProgram.Player += b.ToMarker;
+		bareProgram.Single += b.ToExit;
 	}
-	state.counters["ratio_cold_start"] = playerTotal / bareTotal;
-	reportSeconds(state, "bare_program_ms", bareTotal);
+	state.counters["ratio_cold_start"] = player.Player / bareProgram.Player;
+	state.counters["ratio_cold_start_to_exit"] = player.Single / bareProgram.Single;
+	reportSeconds(state, "bare_program_ms", bareProgram.Player);
+	std::remove(capture.c_str());
+	std::remove((capture + ".txt").c_str());
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 } // namespace
