@@ -65,10 +65,12 @@ void CGUIEnvironment::loadBuiltInFont()
 	// Text is drawn in 2D with nearest filtering, which never reads smaller
 	// levels: the font's texture goes without them, which spares building them
 	// (with a software renderer, a good part of the time to the first frame).
-	const bool mipMaps = Driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
-	Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
+	const bool mipMaps = Driver && Driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+	if (Driver)
+		Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
 	const bool loaded = file && !bmp.empty() && font->load(file);
-	Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
+	if (Driver)
+		Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
 	if (!loaded)
 	{
 		os::Printer::log("Error: Could not load built-in Font. Did you compile without the BMP loader?", ELL_ERROR);
