@@ -358,7 +358,7 @@ bool publishBundle(const SBundleOptions& o, SBundleResult& result, std::string& 
 		return false;
 	SInspectReport report;
 	inspectFile(p.outputPath.c_str(), report);
-	result.ExecutableName = bundleFileName(report.Settings.Title.c_str());
+	result.ExecutableName = bundleFileName(report.Settings.Title);
 	result.DesktopEntryName = result.ExecutableName + ".desktop";
 	const std::string executable = staging.path() + "/" + result.ExecutableName;
 	if (std::rename(p.outputPath.c_str(), executable.c_str()) != 0)
@@ -371,7 +371,7 @@ bool publishBundle(const SBundleOptions& o, SBundleResult& result, std::string& 
 	if (!findBundleLibraries(executable, libraries, error) ||
 	    !copyLibraries(libraries, staging.path() + "/lib", error) ||
 	    !writeTextFile(staging.path() + "/" + result.DesktopEntryName,
-	                   desktopEntryText(report.Settings.Title.c_str(), result.ExecutableName), 0755, error) ||
+	                   desktopEntryText(report.Settings.Title, result.ExecutableName), 0755, error) ||
 	    !checkBundleLibraries(executable, error))
 		return false;
 	for (const SBundleLibrary& library : libraries)
