@@ -27,7 +27,9 @@ ETestFault parseTestFault(const char* value)
 	return ETestFault::None;
 }
 
-__attribute__((noinline)) void testFaultNullWrite()
+// Left out of the undefined-behaviour checks, which would stop the process
+// before the fault happens.
+__attribute__((noinline, no_sanitize("undefined"))) void testFaultNullWrite()
 {
 	*reinterpret_cast<volatile int*>(NullAddress) = 1;
 }

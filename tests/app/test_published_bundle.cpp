@@ -109,7 +109,8 @@ TEST(PublishedBundle, RunsFromAnotherFolderWithTheLibrariesOfItsLibFolder)
 	fs::remove_all(unpacked);
 	fs::create_directories(unpacked);
 	ASSERT_TRUE(runToEnd("tar", {"-xzf", archive, "-C", unpacked}, outPath("bundle.tar.log"), output)) << output;
-	EXPECT_TRUE(readTree(folder) == readTree(unpacked + "/bundle")) << "the archive differs from the folder";
+	EXPECT_TRUE(readTree(folder) == readTree(unpacked + "/" + fs::path(folder).filename().string()))
+	    << "the archive differs from the folder";
 
 	if (!::testing::Test::HasFailure())
 	{

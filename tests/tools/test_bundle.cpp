@@ -42,7 +42,8 @@ void writeText(const std::string& path, const std::string& text)
 	std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::string writeDocument(const std::string& title)
+//! A document with `title` in `folder`; its path.
+std::string writeDocument(const std::string& folder, const std::string& title)
 {
 	CKelvDocumentWriter w;
 	w.writeFileHeader();
@@ -52,18 +53,27 @@ std::string writeDocument(const std::string& title)
 	writeSettings(w, settings);
 	w.endChunk();
 	w.writeEndChunk();
-	const std::string path = tempPath("document.kelv");
+	const std::string path = folder + "/document.kelv";
 	const std::vector<u8> bytes = w.takeData();
 	writeText(path, std::string(bytes.begin(), bytes.end()));
 	return path;
 }
 
-//! What the test folder holds that a failed publish could have left: the
-//! folders bundles are made in.
-std::vector<std::string> leftovers()
+//! A new empty folder for one test (tests may run at once).
+std::string freshFolder(const std::string& name)
+{
+	const std::string path = tempPath(name);
+	fs::remove_all(path);
+	fs::create_directories(path);
+	return path;
+}
+
+//! What a failed publish could have left in `folder`: the folders bundles
+//! are made in, and archive pieces.
+std::vector<std::string> leftovers(const std::string& folder)
 {
 	std::vector<std::string> found;
-	for (const fs::directory_entry& e : fs::directory_iterator(ORV_TEST_BINARY_DIR))
+	for (const fs::directory_entry& e : fs::directory_iterator(folder))
 	{
 		const std::string name = e.path().filename().string();
 		if (name.rfind(".vantorix-bundle-", 0) == 0 || name.find(".tar.gz.") != std::string::npos)
@@ -157,22 +167,20 @@ TEST(BundleLibraries, BaselineLibrariesAreThoseEveryDesktopHas)
 // not touched and no working folder or archive piece is left behind.
 TEST(BundlePublisher, RefusedInputsLeaveNothingBehind)
 {
-	const std::string document = writeDocument("Refused");
-	const std::string full = tempPath("full");
-	fs::remove_all(full);
+	const std::string base = freshFolder("refused");
+	const std::string document = writeDocument(base, "Refused");
+	const std::string full = base + "/full";
 	fs::create_directories(full);
 	writeText(full + "/mine.txt", "keep me");
-	const std::string holdsDocument = tempPath("holds_document");
-	fs::remove_all(holdsDocument);
+	const std::string holdsDocument = base + "/holds_document";
 	fs::create_directories(holdsDocument);
 	writeText(holdsDocument + "/doc.kelv", readText(document));
-	const std::string link = tempPath("link");
-	fs::remove(link);
+	const std::string link = base + "/link";
 	fs::create_directory_symlink(full, link);
-	const std::string file = tempPath("plain_file");
+	const std::string file = base + "/plain_file";
 	writeText(file, "a file");
-	const std::string fresh = tempPath("fresh");
-	fs::remove_all(fresh);
+	const std::string fresh = base + "/fresh";
+	const std::string freshArchive = base + "/fresh.tar.gz";
 
 	const struct
 	{
@@ -190,8 +198,8 @@ TEST(BundlePublisher, RefusedInputsLeaveNothingBehind)
 	    {"folder is a file", VANTORIX_PLAYER_EXE, document, file, "", true, "it exists and is not a folder"},
 	    {"forced over the input", VANTORIX_PLAYER_EXE, holdsDocument + "/doc.kelv", holdsDocument, "", true,
 	     "refusing to replace"},
-	    {"archive name", VANTORIX_PLAYER_EXE, document, "", tempPath("out.zip"), false, "must be named *.tar.gz"},
-	    {"missing library", FIXTURE_MISSING_LIBRARY, document, fresh, tempPath("fresh.tar.gz"), false,
+	    {"archive name", VANTORIX_PLAYER_EXE, document, "", base + "/out.zip", false, "must be named *.tar.gz"},
+	    {"missing library", FIXTURE_MISSING_LIBRARY, document, fresh, freshArchive, false,
 	     "needs libraries that cannot be found on this machine: libbundle_fixture_library.so"},
 	    {"no run path to lib/", FIXTURE_NO_BUNDLE_PATH, document, fresh, "", false,
 	     "does not look for libraries in lib/ beside itself"},
@@ -210,28 +218,27 @@ TEST(BundlePublisher, RefusedInputsLeaveNothingBehind)
 		std::string error;
 		EXPECT_FALSE(publishBundle(o, result, error));
 		EXPECT_NE(error.find(c.Error), std::string::npos) << error;
-		EXPECT_EQ(leftovers(), std::vector<std::string>{});
+		EXPECT_EQ(leftovers(base), std::vector<std::string>{});
 		EXPECT_FALSE(fs::exists(fresh));
-		EXPECT_FALSE(fs::exists(tempPath("fresh.tar.gz")));
+		EXPECT_FALSE(fs::exists(freshArchive));
 		EXPECT_EQ(readText(full + "/mine.txt"), "keep me");
 		EXPECT_TRUE(fs::is_regular_file(holdsDocument + "/doc.kelv"));
 	}
-	fs::remove(link);
-	fs::remove(file);
+	fs::remove_all(base);
 }
 
 // With --force, a folder that holds files is replaced by the bundle as a
 // whole: nothing of the old contents stays.
 TEST(BundlePublisher, ForceReplacesAFolderThatHoldsFiles)
 {
-	const std::string folder = tempPath("forced");
-	fs::remove_all(folder);
+	const std::string base = freshFolder("forced");
+	const std::string folder = base + "/bundle";
 	fs::create_directories(folder + "/lib");
 	writeText(folder + "/old.txt", "old");
 	writeText(folder + "/lib/libold.so", "old");
 	SBundleOptions o;
 	o.Publish.playerPath = VANTORIX_PLAYER_EXE;
-	o.Publish.documentPath = writeDocument("Forced");
+	o.Publish.documentPath = writeDocument(base, "Forced");
 	o.Folder = folder;
 	o.Force = true;
 	SBundleResult result;
@@ -243,7 +250,7 @@ TEST(BundlePublisher, ForceReplacesAFolderThatHoldsFiles)
 	EXPECT_TRUE(fs::is_regular_file(folder + "/Forced"));
 	EXPECT_TRUE(fs::is_regular_file(folder + "/Forced.desktop"));
 	EXPECT_FALSE(result.Libraries.empty());
-	EXPECT_EQ(leftovers(), std::vector<std::string>{});
+	EXPECT_EQ(leftovers(base), std::vector<std::string>{});
 	EXPECT_TRUE(checkBundleLibraries(folder + "/Forced", error)) << error;
-	fs::remove_all(folder);
+	fs::remove_all(base);
 }

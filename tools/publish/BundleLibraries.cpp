@@ -198,9 +198,14 @@ bool listLoadedLibraries(const std::string& executable, const std::vector<std::s
 		error = "cannot find this system's dynamic loader";
 		return false;
 	}
+	// The loader in trace mode, as ldd runs it: it maps the libraries and
+	// lists them without running any of the file's code, and goes on past a
+	// library it cannot find.
+	std::vector<std::string> traceEnvironment = environment;
+	traceEnvironment.push_back("LD_TRACE_LOADED_OBJECTS=1");
 	std::string output;
 	int status = 0;
-	if (!runCapturing({loader, "--list", executable}, environment, output, status, error))
+	if (!runCapturing({loader, executable}, traceEnvironment, output, status, error))
 		return false;
 	report = parseLoaderList(output);
 	if (report.Static)

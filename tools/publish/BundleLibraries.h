@@ -1,7 +1,7 @@
 // The shared libraries a bundle carries: every library the player needs,
 // directly or through another carried library, that is not part of a Linux
 // desktop's baseline. Libraries are located by the system's dynamic loader
-// itself (its list mode), so the bundle holds exactly the files the player
+// itself (its trace mode, as ldd uses it), so the bundle holds exactly the files the player
 // loads on this machine; which library needs which is read from their
 // dynamic sections with libelf.
 #pragma once
@@ -30,11 +30,11 @@ struct SLoaderReport
 	bool Static = false;
 };
 
-//! Reads the output of the loader's list mode ("\tlibz.so.1 => /lib/libz.so.1
+//! Reads the output of the loader's trace mode ("\tlibz.so.1 => /lib/libz.so.1
 //! (0x...)", "\tlibq.so => not found"). Lines of another form are skipped.
 SLoaderReport parseLoaderList(const std::string& output);
 
-//! Runs this system's dynamic loader in list mode on `executable`, with the
+//! Runs this system's dynamic loader in trace mode on `executable`, with the
 //! environment `environment` ("NAME=value" entries). False with a message
 //! when the loader cannot be run or does not accept the file.
 bool listLoadedLibraries(const std::string& executable, const std::vector<std::string>& environment,

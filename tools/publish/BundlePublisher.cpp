@@ -219,7 +219,9 @@ bool writeArchive(const std::string& root, const std::string& topName, const std
 	::fchmod(fd, 0644);
 	archive* a = archive_write_new();
 	archive_write_add_filter_gzip(a);
-	archive_write_set_format_pax_restricted(a);
+	// Plain ustar with the names' bytes as they are: no conversion through
+	// the locale, which could not take non-ASCII titles in the C locale.
+	archive_write_set_format_ustar(a);
 	bool ok = archive_write_open_fd(a, fd) == ARCHIVE_OK;
 	const time_t now = std::time(nullptr);
 	std::vector<fs::path> entries{fs::path()};
@@ -234,7 +236,7 @@ bool writeArchive(const std::string& root, const std::string& topName, const std
 		if (!ok)
 			break;
 		archive_entry* entry = archive_entry_new();
-		archive_entry_set_pathname_utf8(entry, (fs::path(topName) / entries[i]).string().c_str());
+		archive_entry_copy_pathname(entry, (fs::path(topName) / entries[i]).string().c_str());
 		archive_entry_set_filetype(entry, S_ISDIR(st.st_mode) ? AE_IFDIR : AE_IFREG);
 		archive_entry_set_perm(entry, st.st_mode & 07777);
 		archive_entry_set_size(entry, S_ISREG(st.st_mode) ? st.st_size : 0);
