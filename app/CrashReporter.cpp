@@ -378,9 +378,9 @@ void onCrashSignal(int sig, siginfo_t* info, void* context)
 	const int fd = Folder[0] ? ::open(path.Text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
 	const int openErrno = errno;
 
+	// One line on standard error says where the report is (or, when none
+	// could be written, the report follows it there).
 	CSignalSafeWriter err(STDERR_FILENO);
-	err.text("vantorix: the player crashed: ").text(signalName(sig)).text("\n");
-	err.flush();
 	if (fd >= 0)
 	{
 		{
@@ -388,12 +388,14 @@ void onCrashSignal(int sig, siginfo_t* info, void* context)
 			writeReport(report, t, sig, info, frames, count, true);
 		}
 		::close(fd);
-		err.text("vantorix: crash report written to ").text(path.Text).text("\n");
+		err.text("vantorix: the player crashed (").text(signalName(sig)).text("); crash report written to ");
+		err.text(path.Text).text("\n");
 	}
 	else
 	{
-		err.text("vantorix: no crash report could be written to ").text(Folder[0] ? path.Text : "(no folder)");
-		err.text(" (error ").decimal(static_cast<u64>(openErrno)).text("); the report follows\n");
+		err.text("vantorix: the player crashed (").text(signalName(sig)).text("); no crash report could be written to ");
+		err.text(Folder[0] ? path.Text : "(no folder: neither XDG_STATE_HOME nor HOME is set)");
+		err.text(" (error ").decimal(static_cast<u64>(openErrno)).text("), so it follows here\n");
 		writeReport(err, t, sig, info, frames, count, false);
 	}
 	err.flush();

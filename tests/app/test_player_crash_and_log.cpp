@@ -74,7 +74,7 @@ TEST(PlayerCrash, ReportNamesTheFaultingFunctionAndTheProcessStillFails)
 		ASSERT_EQ(reports.size(), 1u) << readText(errors);
 		const std::string report = readText(reports[0].string());
 		EXPECT_EQ(reports[0].filename().string().rfind("crash-", 0), 0u);
-		EXPECT_NE(readText(errors).find("vantorix: crash report written to " + reports[0].string() + "\n"),
+		EXPECT_NE(readText(errors).find("); crash report written to " + reports[0].string() + "\n"),
 		          std::string::npos)
 		    << readText(errors);
 

@@ -239,7 +239,7 @@ TEST(BundlePublisher, ForceReplacesAFolderThatHoldsFiles)
 	SBundleOptions o;
 	o.Publish.playerPath = VANTORIX_PLAYER_EXE;
 	o.Publish.documentPath = writeDocument(base, "Forced");
-	o.Folder = folder;
+	o.Folder = folder + "/"; // the same folder
 	o.Force = true;
 	SBundleResult result;
 	std::string error;

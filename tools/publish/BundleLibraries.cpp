@@ -255,7 +255,7 @@ bool readDynamicSection(const std::string& path, std::vector<std::string>& neede
 	return true;
 }
 
-bool walkCarriedLibraries(const std::string& executable, const SLoaderReport& report,
+bool walkCarriedLibraries(const std::string& executable, const std::string& shownName, const SLoaderReport& report,
                           std::vector<SBundleLibrary>& libraries, std::vector<std::string>& runPaths,
                           std::string& error)
 {
@@ -264,7 +264,7 @@ bool walkCarriedLibraries(const std::string& executable, const SLoaderReport& re
 		std::string names;
 		for (const std::string& m : report.Missing)
 			names += (names.empty() ? "" : ", ") + m;
-		error = executable + " needs libraries that cannot be found on this machine: " + names;
+		error = shownName + " needs libraries that cannot be found on this machine: " + names;
 		return false;
 	}
 	// Walk the dependencies from the executable, through carried libraries
@@ -284,7 +284,7 @@ bool walkCarriedLibraries(const std::string& executable, const SLoaderReport& re
 		const auto found = report.Resolved.find(name);
 		if (found == report.Resolved.end())
 		{
-			error = executable + " needs " + name + ", which the dynamic loader does not report";
+			error = shownName + " needs " + name + ", which the dynamic loader does not report";
 			return false;
 		}
 		libraries.push_back({name, found->second});
@@ -297,7 +297,8 @@ bool walkCarriedLibraries(const std::string& executable, const SLoaderReport& re
 	return true;
 }
 
-bool findBundleLibraries(const std::string& executable, std::vector<SBundleLibrary>& libraries, std::string& error)
+bool findBundleLibraries(const std::string& executable, const std::string& shownName,
+                         std::vector<SBundleLibrary>& libraries, std::string& error)
 {
 	std::vector<std::string> environment;
 	for (char** e = environ; *e; ++e)
@@ -305,7 +306,7 @@ bool findBundleLibraries(const std::string& executable, std::vector<SBundleLibra
 	SLoaderReport report;
 	std::vector<std::string> runPaths;
 	if (!listLoadedLibraries(executable, environment, report, error) ||
-	    !walkCarriedLibraries(executable, report, libraries, runPaths, error))
+	    !walkCarriedLibraries(executable, shownName, report, libraries, runPaths, error))
 		return false;
 	bool looksBeside = false;
 	for (const std::string& runPath : runPaths)
@@ -317,7 +318,7 @@ bool findBundleLibraries(const std::string& executable, std::vector<SBundleLibra
 		}
 	if (!libraries.empty() && !looksBeside)
 	{
-		error = executable + " does not look for libraries in lib/ beside itself (its run path must be " +
+		error = shownName + " does not look for libraries in lib/ beside itself (its run path must be " +
 		        BUNDLE_RUN_PATH + "; the player built by this project has it)";
 		return false;
 	}

@@ -54,15 +54,18 @@ struct SBundleLibrary
 //! The libraries a bundle of `executable` must carry, sorted by name, as the
 //! loader's `report` for it locates them: those it needs that are not
 //! baseline libraries, and what those need in turn. Its own run paths go to
-//! `runPaths`. False with a message when a library cannot be found.
-bool walkCarriedLibraries(const std::string& executable, const SLoaderReport& report,
+//! `runPaths`. False with a message (naming the executable `shownName`)
+//! when a library cannot be found.
+bool walkCarriedLibraries(const std::string& executable, const std::string& shownName, const SLoaderReport& report,
                           std::vector<SBundleLibrary>& libraries, std::vector<std::string>& runPaths,
                           std::string& error);
 
 //! The libraries a bundle of `executable` must carry, as the loader finds
 //! them in this process's environment. False with a message when one cannot
-//! be found or the executable does not look for libraries in lib/.
-bool findBundleLibraries(const std::string& executable, std::vector<SBundleLibrary>& libraries, std::string& error);
+//! be found or the executable does not look for libraries in lib/ (the
+//! messages name it `shownName`).
+bool findBundleLibraries(const std::string& executable, const std::string& shownName,
+                         std::vector<SBundleLibrary>& libraries, std::string& error);
 
 //! The run path a bundled player must have, so that it finds lib/.
 constexpr const char* BUNDLE_RUN_PATH = "$ORIGIN/lib";

@@ -324,7 +324,7 @@ bool checkBundleLibraries(const std::string& executable, std::string& error)
 	std::vector<SBundleLibrary> carried;
 	std::vector<std::string> runPaths;
 	if (!listLoadedLibraries(executable, bundleCheckEnvironment(), report, error) ||
-	    !walkCarriedLibraries(executable, report, carried, runPaths, error))
+	    !walkCarriedLibraries(executable, "the bundled executable", report, carried, runPaths, error))
 		return false;
 	const std::string libFolder = realPath(parentFolder(executable)) + "/lib";
 	for (const SBundleLibrary& library : carried)
@@ -337,8 +337,12 @@ bool checkBundleLibraries(const std::string& executable, std::string& error)
 	return true;
 }
 
-bool publishBundle(const SBundleOptions& o, SBundleResult& result, std::string& error)
+bool publishBundle(const SBundleOptions& options, SBundleResult& result, std::string& error)
 {
+	// "dist/" and "dist" name the same folder.
+	SBundleOptions o = options;
+	while (o.Folder.size() > 1 && o.Folder.back() == '/')
+		o.Folder.pop_back();
 	result = SBundleResult();
 	if (o.Folder.empty() && o.Archive.empty())
 	{
@@ -370,7 +374,7 @@ bool publishBundle(const SBundleOptions& o, SBundleResult& result, std::string& 
 	}
 
 	std::vector<SBundleLibrary> libraries;
-	if (!findBundleLibraries(executable, libraries, error) ||
+	if (!findBundleLibraries(executable, o.Publish.playerPath, libraries, error) ||
 	    !copyLibraries(libraries, staging.path() + "/lib", error) ||
 	    !writeTextFile(staging.path() + "/" + result.DesktopEntryName,
 	                   desktopEntryText(report.Settings.Title, result.ExecutableName), 0755, error) ||
