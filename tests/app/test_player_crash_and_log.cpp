@@ -93,6 +93,26 @@ TEST(PlayerCrash, ReportNamesTheFaultingFunctionAndTheProcessStillFails)
 	}
 }
 
+// Where no report can be written (the state folder cannot be made), the
+// report follows the line on standard error, and the process still fails.
+TEST(PlayerCrash, WithoutAStateFolderTheReportGoesToStandardError)
+{
+	const CPublished exe("crash_no_folder", makeTwoSceneDocument("", "No folder"), "0");
+	auto env = playerEnvironment();
+	env["XDG_STATE_HOME"] = "/dev/null/state";
+	env["VANTORIX_TEST_FAULT"] = "segfault";
+	const std::string errors = outPath("crash_no_folder.stderr");
+	CChild player(exe.path, {}, env, outPath("crash_no_folder.stdout"), errors);
+	ASSERT_TRUE(player.started());
+	ASSERT_TRUE(player.wait()) << player.describe();
+	EXPECT_TRUE(player.failed()) << player.describe();
+	const std::string text = readText(errors);
+	EXPECT_NE(text.find("); no crash report could be written to /dev/null/state/vantorix/crash-"), std::string::npos)
+	    << text;
+	EXPECT_NE(text.find("Document: \"No folder\""), std::string::npos) << text;
+	EXPECT_NE(section(text, "Backtrace").find("  #0 0x"), std::string::npos) << text;
+}
+
 // Log lines reach standard error, and no line is printed twice, also when
 // the desktop bus library forks its helper (no session bus is given, so it
 // starts one) while the window is made.
