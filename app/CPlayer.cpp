@@ -107,6 +107,7 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 CPlayer::~CPlayer()
 {
 	InitializedScenes.clear();
+	releaseRegisteredActionLists();
 	if (PendingCamera)
 		PendingCamera->drop();
 	PendingCamera = nullptr;
@@ -298,6 +299,7 @@ void CPlayer::loadDocument(kelv::CKelvWarningAndErrorReceiver* report)
 	// The document exists even when nothing is attached to the player: it
 	// then has no scenes, and a "-script:" file becomes its script.
 	Document = new kelv::CKelvDocument(Device, SoundEngine);
+	Document->setBehaviorReader(&BehaviorReader);
 	Ref<io::IReadFile> file = Ref<io::IReadFile>::adopt(openEmbeddedDocument());
 	if (!file)
 		return;

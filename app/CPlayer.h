@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/CFrameCapture.h"
+#include "app/CKelvVariableStore.h"
 #include "app/SPlayerTrailer.h"
 #include "app/SStartupSwitches.h"
+#include "behaviors/CKelvBehaviorFactory.h"
 #include "content/IVNControlInterface.h"
 #include "document/KelvDocumentReader.h"
 #include "engine/core/IEventReceiver.h"
@@ -99,7 +101,13 @@ public:
 	void reloadScene(const c8* name) override;
 	void setActiveCameraDeferred(scene::ICameraSceneNode* camera) override;
 	script::IScriptEngine* getScriptEngine() override { return ScriptEngine; }
+	kelv::IVNVariable* getVariable(const c8* name, bool create) override;
+	void applySpecialVariable(kelv::IVNVariable* variable) override;
+	void persistVariable(kelv::IVNVariable* variable, bool load) override;
+	s32 registerActionHandler(kelv::IVNActionHandler* list) override;
 	scene::ICameraSceneNode* getPendingCamera() const { return PendingCamera; }
+	//! The registered action list at the index, or null.
+	kelv::IVNActionHandler* getRegisteredActionHandler(s32 index) const;
 
 	//! The script functions called for key and mouse events.
 	enum EScriptHandler
@@ -177,11 +185,11 @@ private:
 	void createScriptEngine();
 	void runStartupScripts();
 	kelv::CKelvScene* findScene(const c8* name);
-	//! Shows or hides the cursor for the scene's camera.
 	//! Shows or hides the cursor for the camera that has just become active;
 	//! `returning` when its scene was active before.
 	void updateCursorForCamera(scene::ICameraSceneNode* camera, bool returning);
 	void applyPendingCamera();
+	void releaseRegisteredActionLists();
 	void updateSoundListener();
 
 	SStartupSwitches Switches;
@@ -226,6 +234,11 @@ private:
 	core::stringc ScriptHandlers[ESH_COUNT];
 	bool InsideFrameCallbacks = false;
 	CFrameCapture Capture;
+	//! Reads the behaviours of the document's node trees.
+	scene::CKelvBehaviorReader BehaviorReader;
+	CKelvVariableStore Variables;
+	//! Lists registered for scripts, one reference each.
+	std::vector<kelv::IVNActionHandler*> RegisteredActionLists;
 	std::vector<std::pair<core::stringc, core::stringc>> StartupScripts;
 };
 

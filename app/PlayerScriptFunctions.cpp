@@ -1,5 +1,7 @@
 #include "app/PlayerScriptFunctions.h"
 
+#include "actions/IVNActionHandler.h"
+#include "actions/IVNVariable.h"
 #include "app/CPlayer.h"
 #include "content/CKelvCameraSceneNode.h"
 #include "engine/core/orvMath.h"
@@ -9,6 +11,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/orvScreenProjection.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
@@ -104,6 +107,10 @@ s32 cloneSceneNode(script::IScriptEngine* engine)
 		}
 	}
 	clone->setId(id);
+	// Actions of the copied behaviours that named the source name the copy.
+	const core::array<scene::ISceneNodeAnimator*>& behaviors = clone->getAnimators();
+	for (u32 i = 0; i < behaviors.size(); ++i)
+		behaviors[i]->replaceSceneNodeId(node->getId(), id);
 	engine->setReturnSceneNode(clone);
 	return 0;
 }
@@ -164,10 +171,20 @@ s32 getScreenSize(script::IScriptEngine* engine)
 
 s32 invokeAction(script::IScriptEngine* engine)
 {
-	// Action lists register themselves with the player once actions exist;
-	// until then every index lies outside the (empty) list.
 	SArguments args(engine);
-	(void)args;
+	SPlayerContext p;
+	if (args.count() < 1 || !p.Manager)
+		return 0;
+	kelv::IVNActionHandler* list = p.Player->getRegisteredActionHandler(args.integer(0));
+	if (!list)
+		return 0;
+	scene::ISceneNode* node = args.count() >= 2 ? args.node(1) : nullptr;
+	if (args.count() < 2 || args.Bag->getAttributeType(1) != io::EAT_USER_POINTER || !isInActiveScene(p, node))
+		node = p.Manager->getRoot();
+	// The list stays alive while it runs, whatever its actions do.
+	list->grab();
+	list->execute(node, p.Manager);
+	list->drop();
 	return 0;
 }
 
@@ -305,17 +322,47 @@ s32 getCollisionPointOfWorldWithLine(script::IScriptEngine* engine)
 
 s32 getVariable(script::IScriptEngine* engine)
 {
-	// Player variables arrive with their records; until then none exists.
 	SArguments args(engine);
-	if (args.count() == 1)
+	SPlayerContext p;
+	if (args.count() != 1 || !p.Player)
+		return 0;
+	Ref<kelv::IVNVariable> variable =
+		Ref<kelv::IVNVariable>::adopt(p.Player->getVariable(args.text(0).c_str(), false));
+	if (!variable)
 		engine->setReturnInt(0);
+	else if (variable->isText())
+		engine->setReturnString(variable->getText().c_str());
+	else if (variable->isFloat())
+		engine->setReturnFloat(variable->getFloat());
+	else
+		engine->setReturnInt(variable->getInteger());
 	return 0;
 }
 
 s32 setVariable(script::IScriptEngine* engine)
 {
 	SArguments args(engine);
-	(void)args;
+	SPlayerContext p;
+	if (args.count() != 2 || !p.Player)
+		return 0;
+	Ref<kelv::IVNVariable> variable =
+		Ref<kelv::IVNVariable>::adopt(p.Player->getVariable(args.text(0).c_str(), true));
+	if (!variable)
+		return 0;
+	// A special variable made for this call is not written back into its
+	// node: scripts set node properties through their own functions.
+	switch (args.Bag->getAttributeType(1))
+	{
+	case io::EAT_INT:
+		variable->setInteger(args.integer(1));
+		break;
+	case io::EAT_FLOAT:
+		variable->setFloat(args.number(1));
+		break;
+	default:
+		variable->setText(args.text(1).c_str());
+		break;
+	}
 	return 0;
 }
 

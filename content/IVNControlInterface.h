@@ -1,7 +1,8 @@
 // The services that behaviours, actions and scripts ask of the player:
-// switching and reloading scenes, the pending camera and the script engine.
-// The player implements it; COrvEditServices hands it out. Variables and the
-// action-list registry join it with their own records.
+// switching and reloading scenes, the pending camera, the script engine, the
+// document variables and their persistence, and the registry of action lists
+// that scripts run by index. The player implements it; COrvEditServices hands
+// it out.
 #pragma once
 
 #include "engine/core/orvTypes.h"
@@ -19,6 +20,9 @@ class IScriptEngine;
 
 namespace kelv
 {
+class IVNActionHandler;
+class IVNVariable;
+
 class IVNControlInterface
 {
 public:
@@ -35,6 +39,22 @@ public:
 	virtual void setActiveCameraDeferred(scene::ICameraSceneNode* camera) = 0;
 	//! The player's script engine; null before it exists.
 	virtual script::IScriptEngine* getScriptEngine() = 0;
+
+	//! The variable of that name (letter case of A to Z ignored), else a
+	//! special variable ("#" node "." property) built for this lookup, else,
+	//! when `create` is set, a new integer variable 0 kept by the player.
+	//! The caller receives a reference; null for a null name or when nothing
+	//! is found or made.
+	virtual IVNVariable* getVariable(const c8* name, bool create) = 0;
+	//! Writes the value of a special variable back into the property it
+	//! stands for; nothing for ordinary variables and null.
+	virtual void applySpecialVariable(IVNVariable* variable) = 0;
+	//! Stores the variable's text in the user's settings (load false), or
+	//! sets it from the stored text when there is one (load true).
+	virtual void persistVariable(IVNVariable* variable, bool load) = 0;
+	//! The index of the list in the player's registry, appending it (with a
+	//! reference) when it is not there yet; -1 for null.
+	virtual s32 registerActionHandler(IVNActionHandler* list) = 0;
 };
 } // namespace kelv
 } // namespace orv

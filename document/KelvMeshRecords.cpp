@@ -134,6 +134,11 @@ video::ITexture* readKelvTextureRef(CKelvDeserializer& in, video::IVideoDriver* 
 	const core::stringc path = in.readPath();
 	if (nameOut)
 		*nameOut = path;
+	return getKelvTexture(driver, path);
+}
+
+video::ITexture* getKelvTexture(video::IVideoDriver* driver, const core::stringc& path)
+{
 	if (path.empty() || !driver)
 		return nullptr;
 	if (video::ITexture* texture = driver->getTexture(path))

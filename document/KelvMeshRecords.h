@@ -35,6 +35,12 @@ constexpr s32 KELV_VERTEX_SIZE_TANGENTS = 60;
 //! anything; null when there is none.
 video::ITexture* findKelvTexture(video::IVideoDriver* driver, const core::stringc& name);
 
+//! The texture a texture reference of that name stands for: the texture the
+//! driver holds or loads under the name, else, for a name containing "//",
+//! under the name from the second of those slashes. Null for an empty name,
+//! no driver or a texture that cannot be found.
+video::ITexture* getKelvTexture(video::IVideoDriver* driver, const core::stringc& name);
+
 //! Reads a texture reference: the texture of that name held by the driver,
 //! else loaded through the file system; a name containing "//" is retried
 //! from the second of those slashes. Null for an empty name, no driver or a

@@ -129,7 +129,7 @@ void BM_BundledStartToFirstFrame(benchmark::State& state)
 	state.counters["published_MB"] = static_cast<double>(fs::file_size(p.Single)) / (1024.0 * 1024.0);
 	state.counters["bundle_MB"] = static_cast<double>(treeBytes(p.BundleFolder)) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_BundledStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_BundledStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PlayerTestDocuments.h"
+#include "actions/CVNActionHandler.h"
 #include "app/CPlayer.h"
 #include "app/PlayerCursorRule.h"
 #include "content/CKelvDocument.h"
@@ -562,4 +563,41 @@ TEST(PlayerScenes, ADamagedDocumentPlaysWithWhatItHasAndTheConsoleSaysWhatWasSki
 	EXPECT_TRUE(mentions("no/such/texture.png"));
 	EXPECT_TRUE(mentions("unknown type"));
 	EXPECT_TRUE(mentions("truncated"));
+}
+
+TEST(PlayerScenes, ScriptsReadAndWriteVariablesAndRunRegisteredLists)
+{
+	PlayerFixture f(R"(
+		vntSetVantorixVariable("Count", 3);
+		vntSetVantorixVariable("ratio", 2.5);
+		vntSetVantorixVariable("name", "box");
+		print("count " + (vntGetVantorixVariable("count") + 1));
+		print("ratio " + vntGetVantorixVariable("RATIO"));
+		print("name " + vntGetVantorixVariable("name"));
+		print("none " + vntGetVantorixVariable("none"));
+		print("health " + vntGetVantorixVariable("#Cube.health"));
+		vntSetVantorixVariable("#Cube.health", 0);
+	)", "variables");
+	CPlayer& p = *f.player;
+	EXPECT_TRUE(f.consoleHas("count 4"));
+	EXPECT_TRUE(f.consoleHas("ratio 2.5"));
+	EXPECT_TRUE(f.consoleHas("name box"));
+	EXPECT_TRUE(f.consoleHas("none 0"));
+	EXPECT_TRUE(f.consoleHas("health 0")) << "a special name of a node without a game actor";
+
+	// A registered list keeps its index and runs on the active scene.
+	kelv::SKelvActionRecord add = kelv::makeKelvActionRecord(kelv::EKAT_SET_VARIABLE);
+	add.as<kelv::SKelvSetVariableAction>() = {"count", 1, 0, "10"};
+	kelv::SKelvActionListRecord record;
+	record.Present = true;
+	record.Actions = {add};
+	Ref<kelv::CVNActionHandler> list =
+		Ref<kelv::CVNActionHandler>::adopt(kelv::CVNActionHandler::fromRecord(record, kelv::SVNActionContext()));
+	EXPECT_EQ(p.registerActionHandler(list.get()), 0);
+	EXPECT_EQ(p.registerActionHandler(list.get()), 0);
+	EXPECT_EQ(p.registerActionHandler(nullptr), -1);
+	p.getScriptEngine()->executeCode(
+		"vntInvokeAction(0); vntInvokeAction(0, 7); vntInvokeAction(1);"
+		"print('count now ' + vntGetVantorixVariable('count'));");
+	EXPECT_TRUE(f.consoleHas("count now 23"));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PublishedPlayerSupport.h"
+#include "tools/docwriter/KelvBehaviorWriters.h"
 
 using namespace orv;
 using namespace orv::apptest;
@@ -285,4 +286,92 @@ TEST(PublishedPlayer, APlayerThatCannotStartExitsWithAFailure)
 	ASSERT_TRUE(child.wait()) << child.describe();
 	EXPECT_TRUE(child.exitedWith(1)) << child.describe();
 	EXPECT_NE(child.output().find("Could not create device."), std::string::npos) << child.describe();
+}
+
+namespace
+{
+kelv::SKelvActionRecord scriptAction(const std::string& script)
+{
+	kelv::SKelvActionRecord r = kelv::makeKelvActionRecord(kelv::EKAT_EXECUTE_JAVASCRIPT);
+	r.as<kelv::SKelvScriptAction>().JavaScript = script;
+	return r;
+}
+
+kelv::SKelvActionRecord variableAction(const std::string& name, s32 operation, const std::string& value,
+                                       s32 valueType = 0)
+{
+	kelv::SKelvActionRecord r = kelv::makeKelvActionRecord(kelv::EKAT_SET_VARIABLE);
+	r.as<kelv::SKelvSetVariableAction>() = {name, operation, valueType, value};
+	return r;
+}
+
+kelv::SKelvActionRecord storeAction(const std::string& name, bool load)
+{
+	kelv::SKelvActionRecord r = kelv::makeKelvActionRecord(kelv::EKAT_STORE_LOAD_VARIABLE);
+	r.as<kelv::SKelvStoreLoadVariableAction>() = {name, load};
+	return r;
+}
+
+//! One scene whose on-first-frame behaviour loads "best", computes a score
+//! of 5 + 3, compares it, keeps it as the best and stores that, printing
+//! each step.
+std::vector<u8> makeVariableDocument()
+{
+	kelv::SKelvActionRecord check = kelv::makeKelvActionRecord(kelv::EKAT_IF);
+	check.as<kelv::SKelvIfAction>().VariableName = "Score";
+	check.as<kelv::SKelvIfAction>().Value = "8";
+	check.as<kelv::SKelvIfAction>().Then =
+	    tools::makeActionList({scriptAction("print('score ' + vntGetVantorixVariable('score'));")});
+	check.as<kelv::SKelvIfAction>().Else = tools::makeActionList({scriptAction("print('score is wrong');")});
+	kelv::SKelvBehaviorRecord first = kelv::makeKelvBehaviorRecord(kelv::EKBT_ON_FIRST_FRAME);
+	first.as<kelv::SKelvOnFirstFrameRecord>().Action = tools::makeActionList({storeAction("best", true),
+	    scriptAction("print('loaded best ' + vntGetVantorixVariable('best'));"), variableAction("score", 0, "5"),
+	    variableAction("score", 1, "3"), check, variableAction("best", 0, "score", 1), storeAction("best", false)});
+
+	tools::CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 0);
+	kelv::SDocumentSettings settings;
+	settings.Title = "Variables";
+	tools::writeSettings(w, settings);
+	tools::beginScene(w, kelv::EKSCENE_3D, "A", SceneABackground);
+	tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	tools::writeBehavior(w, first);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	w.endChunk();
+	w.writeEndChunk();
+	return w.takeData();
+}
+} // namespace
+
+// The on-first-frame actions set, change and compare variables; what they
+// found is printed through their script actions (the overlay that would show
+// it draws with its node type). The stored best score reaches the next run
+// of the player through the user's settings.
+TEST(PublishedPlayer, FirstFrameActionsComputeAndStoreVariablesAcrossRuns)
+{
+	REQUIRE_DISPLAY();
+	const CPublished exe("variables", makeVariableDocument());
+	char home[] = "/tmp/vantorix-config-XXXXXX";
+	ASSERT_TRUE(::mkdtemp(home));
+	::setenv("XDG_CONFIG_HOME", home, 1);
+	const SCapture first = runAndCapture(exe.path, exe.name + "1", {"-windowed", "-debug"}, 3);
+	EXPECT_TRUE(first.consoleHas("loaded best 0")) << first.consoleText();
+	EXPECT_TRUE(first.consoleHas("score 8")) << first.consoleText();
+	const std::string stored = readText(std::string(home) + "/Quillmora/VantorixApp/values.reg");
+	EXPECT_EQ(stored, "\"best\"=\"8\"\n");
+
+	const SCapture second = runAndCapture(exe.path, exe.name + "2", {"-windowed", "-debug"}, 3);
+	EXPECT_TRUE(second.consoleHas("loaded best 8")) << second.consoleText();
+	::unsetenv("XDG_CONFIG_HOME");
+	std::remove((std::string(home) + "/Quillmora/VantorixApp/values.reg").c_str());
+	::rmdir((std::string(home) + "/Quillmora/VantorixApp").c_str());
+	::rmdir((std::string(home) + "/Quillmora").c_str());
+	::rmdir(home);
 }

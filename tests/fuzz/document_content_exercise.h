@@ -14,22 +14,37 @@
 
 namespace orv::test
 {
+//! A copy of the bytes as the player's document file (in a buffer of exactly
+//! their size), and an empty document whose scenes get scene managers over a
+//! null video driver.
+struct SExercisedDocument
+{
+	SExercisedDocument(const u8* bytes, size_t size)
+	{
+		auto* copy = new u8[size ? size : 1];
+		if (size)
+			std::memcpy(copy, bytes, size);
+		File = Ref<io::IReadFile>::adopt(io::createMemoryReadFile(copy, static_cast<s32>(size), "archive", true));
+		Driver = Ref<video::CNullDriver>::adopt(new video::CNullDriver(nullptr, core::dimension2du(64, 64)));
+		Source = Ref<scene::CSceneManager>::adopt(new scene::CSceneManager(Driver.get(), nullptr, nullptr, nullptr));
+		Document = Ref<kelv::CKelvDocument>::adopt(new kelv::CKelvDocument(nullptr, nullptr));
+		Document->setSceneManagerSource(Source.get());
+	}
+
+	Ref<io::IReadFile> File;
+	Ref<video::CNullDriver> Driver;
+	Ref<scene::CSceneManager> Source;
+	Ref<kelv::CKelvDocument> Document;
+};
+
 inline bool exerciseKelvDocumentContent(const u8* bytes, size_t size, s32* resultOut = nullptr)
 {
 	if (size > 0x7FFFFFFF)
 		return true;
-	auto* copy = new u8[size ? size : 1];
-	if (size)
-		std::memcpy(copy, bytes, size);
-	Ref<io::IReadFile> file =
-		Ref<io::IReadFile>::adopt(io::createMemoryReadFile(copy, static_cast<s32>(size), "archive", true));
-	Ref<video::CNullDriver> driver =
-		Ref<video::CNullDriver>::adopt(new video::CNullDriver(nullptr, core::dimension2du(64, 64)));
-	Ref<scene::CSceneManager> source =
-		Ref<scene::CSceneManager>::adopt(new scene::CSceneManager(driver.get(), nullptr, nullptr, nullptr));
-	Ref<kelv::CKelvDocument> document = Ref<kelv::CKelvDocument>::adopt(new kelv::CKelvDocument(nullptr, nullptr));
-	document->setSceneManagerSource(source.get());
-	const s32 result = document->load(file.get());
+	SExercisedDocument exercised(bytes, size);
+	io::IReadFile* file = exercised.File.get();
+	kelv::CKelvDocument* document = exercised.Document.get();
+	const s32 result = document->load(file);
 	if (resultOut)
 		*resultOut = result;
 	bool ok = result >= kelv::EKLR_SUCCESS && result <= kelv::EKLR_NOT_A_DOCUMENT;
@@ -39,7 +54,7 @@ inline bool exerciseKelvDocumentContent(const u8* bytes, size_t size, s32* resul
 		// A reload walks the same records again.
 		if (kelv::CKelvScene* scene = document->getScene(0))
 			if (scene->getSceneType() == 0)
-				ok = ok && document->reloadScene(file.get(), scene) <= kelv::EKLR_NOT_A_DOCUMENT;
+				ok = ok && document->reloadScene(file, scene) <= kelv::EKLR_NOT_A_DOCUMENT;
 	}
 	return ok;
 }

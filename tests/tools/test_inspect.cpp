@@ -13,6 +13,7 @@
 #include "app/SPlayerTrailer.h"
 #include "document/KelvTestDocuments.h"
 #include "document/KelvRecordTags.h"
+#include "tools/docwriter/KelvBehaviorWriters.h"
 #include "tools/docwriter/KelvRecordWriters.h"
 #include "tools/inspect/CKelvInspector.h"
 
@@ -426,4 +427,66 @@ TEST(Inspect, FilesThatCannotBeOpenedSayWhy)
 		EXPECT_NE(tools::formatInspectText(report).find("Error: " + c.error), std::string::npos);
 	}
 	std::remove(large.c_str());
+}
+
+TEST(Inspect, BehavioursAndActionListsByTypeName)
+{
+	kelv::SKelvActionRecord check = kelv::makeKelvActionRecord(kelv::EKAT_IF);
+	check.as<kelv::SKelvIfAction>().Then = tools::makeActionList({kelv::makeKelvActionRecord(kelv::EKAT_QUIT)});
+	kelv::SKelvBehaviorRecord first = kelv::makeKelvBehaviorRecord(kelv::EKBT_ON_FIRST_FRAME);
+	first.as<kelv::SKelvOnFirstFrameRecord>().Action =
+		tools::makeActionList({kelv::makeKelvActionRecord(kelv::EKAT_SET_VARIABLE), check});
+	kelv::SKelvBehaviorRecord over = kelv::makeKelvBehaviorRecord(kelv::EKBT_MOUSE_OVER);
+	over.as<kelv::SKelvMouseOverRecord>().Enter = tools::makeActionList({});
+
+	CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::beginScene(w, kelv::EKSCENE_3D, "Hall", 0xFF102030);
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeBehavior(w, first);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_LIGHT, 7, "Lamp"));
+	tools::writeLightData(w, kelv::SKelvLightRecord());
+	tools::writeBehavior(w, kelv::makeKelvBehaviorRecord(kelv::EKBT_ROTATION));
+	tools::writeBehavior(w, over);
+	tools::endNode(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	w.endChunk();
+	w.writeEndChunk();
+	const std::string path = tempPath("inspect_behaviors.kelv");
+	writeFile(path, w.getData());
+
+	Json v = inspectJson(path);
+	Json& scene = v["scenes"].at(0);
+	Json& root = scene["behaviors"].at(0);
+	EXPECT_EQ(root["type"], 116);
+	EXPECT_EQ(root["name"], "on first frame");
+	Json& list = root["lists"].at(0);
+	EXPECT_EQ(list["name"], "Action");
+	ASSERT_EQ(list["actions"].size(), 2u);
+	EXPECT_EQ(list["actions"][0]["name"], "set or change a variable");
+	Json& nested = list["actions"][1];
+	EXPECT_EQ(nested["name"], "if");
+	ASSERT_EQ(nested["lists"].size(), 1u) << "the absent else list is not listed";
+	EXPECT_EQ(nested["lists"][0]["actions"].at(0)["type"], 14);
+	Json& lamp = scene["nodes"].at(0)["behaviors"];
+	ASSERT_EQ(lamp.size(), 2u);
+	EXPECT_EQ(lamp[0]["name"], "rotation");
+	EXPECT_TRUE(lamp[0]["lists"].empty());
+	ASSERT_EQ(lamp[1]["lists"].size(), 1u);
+	EXPECT_EQ(lamp[1]["lists"][0]["name"], "ActionOnEnterMouse");
+
+	tools::SInspectReport report;
+	tools::inspectFile(path.c_str(), report);
+	const std::string text = tools::formatInspectText(report);
+	EXPECT_NE(text.find("    behaviour 116 on first frame\n      Action: 2 actions\n"
+	                    "        action 16 set or change a variable\n        action 17 if\n"
+	                    "          Action: 1 actions\n            action 14 quit\n"),
+		std::string::npos)
+		<< text;
+	EXPECT_NE(text.find("      behaviour 100 rotation\n"), std::string::npos) << text;
+	std::remove(path.c_str());
 }

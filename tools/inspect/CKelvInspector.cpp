@@ -11,6 +11,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
+#include "tools/inspect/InspectBehaviors.h"
 
 namespace orv::tools
 {
@@ -71,14 +72,15 @@ std::string whyNotOpened(const char* path)
 	return "cannot open the file";
 }
 
-SInspectNode describeNode(const scene::ISceneNode* node, u32& count)
+SInspectNode describeNode(const scene::ISceneNode* node, u32& count, CInspectBehaviorReader& behaviors)
 {
 	SInspectNode n;
 	n.Type = node->getType();
 	n.Id = node->getId();
 	n.Name = node->getName();
+	n.Behaviors = behaviors.takeBehaviors(node);
 	for (u32 i = 0; i < node->getChildren().size(); ++i)
-		n.Children.push_back(describeNode(node->getChildren()[i], count));
+		n.Children.push_back(describeNode(node->getChildren()[i], count, behaviors));
 	++count;
 	return n;
 }
@@ -93,6 +95,8 @@ void inspectRecords(io::IReadFile* document, SInspectReport& report)
 		Ref<scene::CSceneManager>::adopt(new scene::CSceneManager(driver.get(), nullptr, nullptr, nullptr));
 	Ref<kelv::CKelvDocument> loaded = Ref<kelv::CKelvDocument>::adopt(new kelv::CKelvDocument(nullptr, nullptr));
 	loaded->setSceneManagerSource(source.get());
+	CInspectBehaviorReader behaviors;
+	loaded->setBehaviorReader(&behaviors);
 	document->seek(0);
 	if (loaded->load(document) != kelv::EKLR_SUCCESS)
 		return;
@@ -110,8 +114,9 @@ void inspectRecords(io::IReadFile* document, SInspectReport& report)
 		if (scene->getSceneManager())
 		{
 			const scene::ISceneNode* root = scene->getSceneManager()->getRoot();
+			s.RootBehaviors = behaviors.takeBehaviors(root);
 			for (u32 c = 0; c < root->getChildren().size(); ++c)
-				s.Nodes.push_back(describeNode(root->getChildren()[c], s.NodeCount));
+				s.Nodes.push_back(describeNode(root->getChildren()[c], s.NodeCount, behaviors));
 		}
 		report.Scenes.push_back(std::move(s));
 	}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SPlayerTrailer.h"
+#include "document/KelvBehaviorRecords.h"
 #include "document/KelvDocumentReader.h"
 #include "document/SKelvDocumentSettings.h"
 
@@ -29,6 +30,8 @@ struct SInspectNode
 	u32 Type = 0;
 	s32 Id = -1;
 	std::string Name;
+	//! The behaviour records stored with the node.
+	std::vector<kelv::SKelvBehaviorRecord> Behaviors;
 	std::vector<SInspectNode> Children;
 };
 
@@ -40,6 +43,8 @@ struct SInspectScene
 	//! Every node below the scene's root.
 	u32 NodeCount = 0;
 	std::vector<SInspectNode> Nodes;
+	//! Behaviours of the scene's top-level node (they go to the root).
+	std::vector<kelv::SKelvBehaviorRecord> RootBehaviors;
 };
 
 struct SInspectReport

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/inspect/CKelvInspector.h"
+#include "tools/inspect/InspectBehaviors.h"
 
 namespace orv::tools
 {
@@ -83,7 +84,11 @@ Json nodeJson(const SInspectNode& n)
 	Json children = Json::array();
 	for (const SInspectNode& c : n.Children)
 		children.push_back(nodeJson(c));
-	return {{"type", typeCodeText(n.Type)}, {"id", n.Id}, {"name", n.Name}, {"children", std::move(children)}};
+	return {{"type", typeCodeText(n.Type)},
+	        {"id", n.Id},
+	        {"name", n.Name},
+	        {"behaviors", behaviorsJson(n.Behaviors)},
+	        {"children", std::move(children)}};
 }
 
 Json archiveJson(const std::vector<kelv::SKelvArchiveEntry>& entries)
@@ -123,6 +128,7 @@ Json sceneJson(const SInspectScene& sc)
 	        {"name", sc.Name},
 	        {"background", hex32(sc.Background)},
 	        {"nodeCount", sc.NodeCount},
+	        {"behaviors", behaviorsJson(sc.RootBehaviors)},
 	        {"nodes", std::move(nodes)}};
 }
 
@@ -130,6 +136,7 @@ void appendNodeText(std::string& t, const SInspectNode& n, int depth)
 {
 	t += std::string(static_cast<size_t>(4 + 2 * depth), ' ') + typeCodeText(n.Type) + " " + std::to_string(n.Id) +
 	     " " + quotedText(n.Name) + "\n";
+	appendBehaviorsText(t, n.Behaviors, static_cast<size_t>(6 + 2 * depth));
 	for (const SInspectNode& c : n.Children)
 		appendNodeText(t, c, depth + 1);
 }
@@ -269,6 +276,7 @@ std::string formatInspectText(const SInspectReport& r)
 		{
 			add("  " + std::string(sc.Type == 1 ? "panorama " : "3D ") + quotedText(sc.Name) + ", background " +
 			    hex32(sc.Background) + ", " + std::to_string(sc.NodeCount) + " nodes");
+			appendBehaviorsText(t, sc.RootBehaviors, 4);
 			for (const SInspectNode& n : sc.Nodes)
 				appendNodeText(t, n, 0);
 		}

@@ -7,12 +7,11 @@
 // in turn and reports their ratio.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 #include <vector>
 
+#include "CountingAllocations.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ICameraSceneNode.h"
@@ -20,43 +19,6 @@
 #include "engine/scene/SMesh.h"
 #include "engine/video/CNullDriver.h"
 
-namespace
-{
-std::atomic<unsigned long> AllocationCount{0};
-}
-
-void* operator new(std::size_t size)
-{
-	AllocationCount.fetch_add(1, std::memory_order_relaxed);
-	if (void* p = std::malloc(size ? size : 1))
-		return p;
-	throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-	return operator new(size);
-}
-// GCC pairs the inlined malloc of operator new with these frees and warns
-// about a mismatch that is not there: both sides are replaced together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-	std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-	std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace orv;
 
@@ -132,9 +94,9 @@ void BM_SceneFrame(benchmark::State& state)
 	Scene scene;
 	for (int i = 0; i < 3; ++i)
 		scene.Manager->drawScene();
-	const unsigned long before = AllocationCount.load();
+	const unsigned long before = bench::allocationCount();
 	scene.Manager->drawScene();
-	const unsigned long steadyAllocations = AllocationCount.load() - before;
+	const unsigned long steadyAllocations = bench::allocationCount() - before;
 
 	for (auto _ : state)
 		scene.Manager->drawScene();
@@ -157,9 +119,9 @@ void BM_SceneFrameMoving(benchmark::State& state)
 		scene.Manager->drawScene();
 	}
 	scene.moveGroups();
-	const unsigned long before = AllocationCount.load();
+	const unsigned long before = bench::allocationCount();
 	scene.Manager->drawScene();
-	const unsigned long steadyAllocations = AllocationCount.load() - before;
+	const unsigned long steadyAllocations = bench::allocationCount() - before;
 
 	for (auto _ : state)
 	{

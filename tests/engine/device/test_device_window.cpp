@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "DeviceTestSupport.h"
 #include "engine/device/CDeviceSDL.h"
@@ -76,17 +78,19 @@ protected:
 	std::string windowId() const { return std::to_string(sdl()->getNativeWindowId()); }
 
 	//! Runs the device until the condition holds; gives up after a generous
-	//! bound (only an external program is waited for, never a speed).
+	//! 20 s (only the X server and xdotool are waited for, never a speed: on
+	//! a busy machine they may take a while to deliver).
 	template <class F>
 	bool runUntil(F condition)
 	{
-		for (int i = 0; i < 4000; ++i)
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (std::chrono::steady_clock::now() < giveUp)
 		{
 			if (!device->run())
 				return false;
 			if (condition())
 				return true;
-			device->yield();
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		}
 		return condition();
 	}
