@@ -5,6 +5,7 @@
 #include "behaviors/KelvPathSpline.h"
 #include "content/CKelvCameraSceneNode.h"
 #include "content/CKelvPathSceneNode.h"
+#include "document/KelvRecordTags.h"
 #include "engine/core/orvMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"

@@ -2,10 +2,18 @@
 
 #include <cstdio>
 
+#include "content/CKelv2DMobileInputNode.h"
+#include "content/CKelv2DOverlayNode.h"
+#include "content/CKelv3DSoundSceneNode.h"
+#include "content/CKelvBillboardSceneNode.h"
 #include "content/CKelvCameraSceneNode.h"
+#include "content/CKelvDummyTransformationSceneNode.h"
+#include "content/CKelvHotspotNode.h"
+#include "content/CKelvLightSceneNode.h"
 #include "content/CKelvMeshSceneNode.h"
 #include "content/CKelvPathSceneNode.h"
 #include "content/CKelvRecordSceneNode.h"
+#include "content/CKelvSkyBoxSceneNode.h"
 #include "document/CKelvDeserializer.h"
 #include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
@@ -120,65 +128,84 @@ void CKelvNodeTreeReader::readNode(scene::ISceneNode* parent, u32 depth)
 	});
 }
 
-scene::ISceneNode* CKelvNodeTreeReader::createNode(const SKelvNodeHeader& h, scene::ISceneNode* parent)
+namespace
 {
-	scene::ISceneNode* node = nullptr;
-	CKelvRecordSceneNodeBase* recordNode = nullptr;
-	switch (h.Type)
-	{
-	case EKNODE_MESH:
-	case EKNODE_SKY_BOX:
-		node = new CKelvMeshSceneNode(h.Type, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_CAMERA:
-		node = new scene::CKelvCameraSceneNode(parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_ANIMATED_MESH:
-		node = recordNode = new CKelvAnimatedMeshRecordNode(parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_LIGHT:
-		node = recordNode = new CKelvLightRecordNode(h.Type, 0, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_BILLBOARD:
-		node = recordNode = new CKelvBillboardRecordNode(h.Type, 1, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_PATH:
-		node = recordNode = new CKelvPathSceneNode(parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_PARTICLE_SYSTEM:
-		node = recordNode = new CKelvParticleSystemRecordNode(h.Type, 1, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_DUMMY_TRANSFORMATION:
-		node = recordNode = new CKelvDummyTransformationSceneNode(h.Type, 0, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_SOUND:
-		node = recordNode = new CKelvSoundRecordNode(h.Type, 0, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_OVERLAY:
-		node = recordNode = new CKelvOverlayRecordNode(h.Type, 0, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_MOBILE_INPUT:
-		node = recordNode = new CKelvMobileInputRecordNode(h.Type, 0, parent, Manager, h.Id, h.Position);
-		break;
-	case EKNODE_HOTSPOT:
-		node = recordNode = new CKelvHotspotRecordNode(h.Type, 1, parent, Manager, h.Id, h.Position);
-		break;
-	default:
-		return nullptr;
-	}
-
+//! The header's transform, visibility, name and culling on a new node.
+void applyHeader(scene::ISceneNode* node, const SKelvNodeHeader& h)
+{
+	node->setPosition(h.Position);
 	node->setRotation(h.Rotation);
 	node->setScale(h.Scale);
 	node->setVisible(h.Visible);
 	node->setName(h.Name);
 	node->setAutomaticCulling(h.AutomaticCulling);
+}
 
-	if (recordNode)
-		recordNode->readRecord(In);
-	else if (auto* mesh = dynamic_cast<CKelvMeshSceneNode*>(node))
-		mesh->readRecord(In);
-	else
+//! A node of type T made with the arguments, set up from the header and
+//! filled from its data record.
+template <class T, class... Args>
+scene::ISceneNode* makeNode(CKelvDeserializer& in, const SKelvNodeHeader& h, Args... args)
+{
+	T* node = new T(args...);
+	applyHeader(node, h);
+	node->readRecord(in);
+	return node;
+}
+} // namespace
+
+scene::ISceneNode* CKelvNodeTreeReader::createNode(const SKelvNodeHeader& h, scene::ISceneNode* parent)
+{
+	scene::ISceneNode* node = nullptr;
+	const s32 id = h.Id;
+	const core::vector3df& at = h.Position;
+	switch (h.Type)
+	{
+	case EKNODE_MESH:
+		node = makeNode<CKelvMeshSceneNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_SKY_BOX:
+		node = makeNode<CKelvSkyBoxSceneNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_CAMERA:
+		node = new scene::CKelvCameraSceneNode(parent, Manager, id, at);
+		applyHeader(node, h);
 		readCamera(node);
+		break;
+	case EKNODE_ANIMATED_MESH:
+		node = makeNode<CKelvAnimatedMeshRecordNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_LIGHT:
+		node = makeNode<CKelvLightSceneNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_BILLBOARD:
+		node = makeNode<CKelvBillboardSceneNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_PATH:
+		node = makeNode<CKelvPathSceneNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_PARTICLE_SYSTEM:
+		node = makeNode<CKelvParticleSystemRecordNode>(In, h, h.Type, 1u, parent, Manager, id, at);
+		break;
+	case EKNODE_DUMMY_TRANSFORMATION:
+		node = makeNode<CKelvDummyTransformationSceneNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_SOUND:
+		node = makeNode<CKelv3DSoundSceneNode>(In, h, parent, Manager, id, at);
+		break;
+	case EKNODE_OVERLAY:
+		node = makeNode<CKelv2DOverlayNode>(
+			In, h, parent, Manager, id, Manager->getGUIEnvironment(), Manager->getCursorControl());
+		break;
+	case EKNODE_MOBILE_INPUT:
+		node = makeNode<CKelv2DMobileInputNode>(
+			In, h, parent, Manager, id, Manager->getGUIEnvironment(), Manager->getCursorControl());
+		break;
+	case EKNODE_HOTSPOT:
+		node = makeNode<CKelvHotspotNode>(In, h, parent, Manager, id, at);
+		break;
+	default:
+		return nullptr;
+	}
 
 	node->updateAbsoluteTransformation();
 	++CreatedNodes;

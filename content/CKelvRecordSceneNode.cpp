@@ -23,12 +23,6 @@ void CKelvRecordSceneNodeBase::setMaterialCount(u32 count)
 		Materials.push_back(video::SMaterial());
 }
 
-void CKelvDummyTransformationSceneNode::readRecord(CKelvDeserializer& in)
-{
-	CKelvRecordSceneNode::readRecord(in);
-	updateAbsoluteTransformation();
-}
-
 CKelvAnimatedMeshRecordNode::CKelvAnimatedMeshRecordNode(scene::ISceneNode* parent, scene::ISceneManager* manager,
 	s32 id, const core::vector3df& position)
 	: CKelvRecordSceneNodeBase(EKNODE_ANIMATED_MESH, 0, parent, manager, id, position)

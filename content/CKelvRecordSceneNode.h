@@ -1,9 +1,7 @@
-// Nodes of the types whose runtime is not built yet: lights, billboards,
-// paths, particle systems, 3D sounds, 2D overlays, mobile input, hotspots and
+// Nodes of the types whose runtime is not built yet: particle systems and
 // animated meshes. Each keeps its transform, id and name in the tree (so
 // children, behaviours and scripts find it), draws nothing, and carries its
-// data record exactly as read for the runtime that takes it over. The dummy
-// transformation node also applies its stored matrix to its children.
+// data record exactly as read for the runtime that takes it over.
 #pragma once
 
 #include "document/KelvNodeRecords.h"
@@ -67,25 +65,8 @@ private:
 	TRecord Record;
 };
 
-using CKelvLightRecordNode = CKelvRecordSceneNode<SKelvLightRecord, readKelvLightRecord>;
-using CKelvBillboardRecordNode = CKelvRecordSceneNode<SKelvBillboardRecord, readKelvBillboardRecord>;
 using CKelvParticleSystemRecordNode =
 	CKelvRecordSceneNode<SKelvParticleSystemRecord, readKelvParticleSystemRecord>;
-using CKelvSoundRecordNode = CKelvRecordSceneNode<SKelvSoundRecord, readKelvSoundRecord>;
-using CKelvOverlayRecordNode = CKelvRecordSceneNode<SKelvOverlayRecord, readKelvOverlayRecord>;
-using CKelvMobileInputRecordNode = CKelvRecordSceneNode<SKelvMobileInputRecord, readKelvMobileInputRecord>;
-using CKelvHotspotRecordNode = CKelvRecordSceneNode<SKelvHotspotRecord, readKelvHotspotRecord>;
-
-//! The dummy transformation node: its relative transformation is the stored
-//! matrix, not position, rotation and scale.
-class CKelvDummyTransformationSceneNode
-	: public CKelvRecordSceneNode<SKelvDummyTransformationRecord, readKelvDummyTransformationRecord>
-{
-public:
-	using CKelvRecordSceneNode::CKelvRecordSceneNode;
-	void readRecord(CKelvDeserializer& in) override;
-	core::matrix4 getRelativeTransformation() const override { return getRecord().RelativeTransformation; }
-};
 
 //! The animated mesh node's record and its mesh from the mesh cache; one
 //! material per mesh buffer.

@@ -216,8 +216,7 @@ void CKelvPanoramaScene::resetContent()
 		face->drop();
 	}
 	mesh->recalculateBoundingBox();
-	auto* node = new CKelvMeshSceneNode(EKNODE_MESH, SceneManager->getRoot(), SceneManager, -1,
-		core::vector3df(0, 0, 0));
+	auto* node = new CKelvMeshSceneNode(SceneManager->getRoot(), SceneManager, -1, core::vector3df(0, 0, 0));
 	node->setMesh(mesh);
 	mesh->drop();
 	setPanoramaNode(node);

@@ -57,7 +57,16 @@ void CGUIEnvironment::loadBuiltInFont()
 	io::IReadFile* file =
 		io::createMemoryReadFile(bmp.data(), static_cast<s32>(bmp.size()), BuiltInFontName, false);
 	CGUIFont* font = new CGUIFont(this, BuiltInFontName);
-	if (!file || bmp.empty() || !font->load(file))
+	// Text is drawn in 2D with nearest filtering, which never reads smaller
+	// levels: the font's texture goes without them, which spares building them
+	// (with a software renderer, a good part of the time to the first frame).
+	const bool mipMaps = Driver && Driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+	if (Driver)
+		Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
+	const bool loaded = file && !bmp.empty() && font->load(file);
+	if (Driver)
+		Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
+	if (!loaded)
 	{
 		os::Printer::log("Error: Could not load built-in Font. Did you compile without the BMP loader?", ELL_ERROR);
 		removeSpriteBank(BuiltInFontName, font->getSpriteBank());
@@ -74,11 +83,9 @@ void CGUIEnvironment::loadBuiltInFont()
 
 IGUIFont* CGUIEnvironment::getFont(const core::stringc& filename)
 {
+	if (IGUIFont* font = findFont(filename))
+		return font;
 	const core::stringc key = core::toLowerAscii(filename);
-	const auto it = std::lower_bound(Fonts.begin(), Fonts.end(), key,
-		[](const SFont& f, const core::stringc& k) { return f.NamedPath < k; });
-	if (it != Fonts.end() && it->NamedPath == key)
-		return it->Font;
 
 	if (!FileSystem || !FileSystem->existFile(filename))
 	{
@@ -157,6 +164,23 @@ bool CGUIEnvironment::loadXMLFont(const core::stringc& filename, IGUIFont*& font
 	}
 	xml->drop();
 	return isFontDescription;
+}
+
+IGUIFont* CGUIEnvironment::findFont(const core::stringc& name) const
+{
+	const core::stringc key = core::toLowerAscii(name);
+	const auto it = std::lower_bound(Fonts.begin(), Fonts.end(), key,
+		[](const SFont& f, const core::stringc& k) { return f.NamedPath < k; });
+	return it != Fonts.end() && it->NamedPath == key ? it->Font : nullptr;
+}
+
+bool CGUIEnvironment::addFont(const core::stringc& name, IGUIFont* font)
+{
+	if (!font || findFont(name))
+		return false;
+	font->grab();
+	registerFont(core::toLowerAscii(name), font);
+	return true;
 }
 
 void CGUIEnvironment::registerFont(const core::stringc& key, IGUIFont* font)

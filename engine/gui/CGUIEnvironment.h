@@ -31,6 +31,8 @@ public:
 
 	IGUIFont* getFont(const core::stringc& filename) override;
 	IGUIFont* getBuiltInFont() override;
+	IGUIFont* findFont(const core::stringc& name) const override;
+	bool addFont(const core::stringc& name, IGUIFont* font) override;
 
 	IGUISpriteBank* getSpriteBank(const core::stringc& name) const override;
 	IGUISpriteBank* addEmptySpriteBank(const core::stringc& name) override;

@@ -362,6 +362,8 @@ void CGUIFont::draw(const core::stringw& text, const core::recti& position, vide
 		}
 	}
 
+	if (drawBatched(text, offset, color, clip))
+		return;
 	for (const c16 c : text)
 	{
 		const SFontArea& area = Areas[getAreaFromCharacter(c)];
@@ -369,6 +371,35 @@ void CGUIFont::draw(const core::stringw& text, const core::recti& position, vide
 		SpriteBank->draw2DSprite(area.spriteno, offset, clip, color);
 		offset.X += area.width + area.overhang + GlobalKerningWidth;
 	}
+}
+
+bool CGUIFont::drawBatched(const core::stringw& text, const core::position2di& offset, video::SColor color,
+	const core::recti* clip)
+{
+	// Glyphs of a marker image: one still frame on texture 0 each, no
+	// underhang or overhang, so that each glyph advances by its
+	// rectangle's width and the driver can draw the text in one batch.
+	video::ITexture* texture = SpriteBank->getTexture(0);
+	if (!texture)
+		return false;
+	const core::array<SGUISprite>& sprites = SpriteBank->getSprites();
+	const core::array<core::recti>& rects = SpriteBank->getPositions();
+	BatchIndices.set_used(0);
+	for (const c16 c : text)
+	{
+		const SFontArea& area = Areas[getAreaFromCharacter(c)];
+		if (area.underhang != 0 || area.overhang != 0 || area.spriteno >= sprites.size())
+			return false;
+		const SGUISprite& sprite = sprites[area.spriteno];
+		// Crossed corners of a damaged image are drawn (as nothing) one by
+		// one.
+		if (sprite.Frames.size() != 1 || sprite.Frames[0].textureNumber != 0 ||
+			sprite.Frames[0].rectNumber >= rects.size() || !rects[sprite.Frames[0].rectNumber].isValid())
+			return false;
+		BatchIndices.push_back(static_cast<s32>(sprite.Frames[0].rectNumber));
+	}
+	Driver->draw2DImageBatch(texture, offset, rects, BatchIndices, GlobalKerningWidth, clip, color, true);
+	return true;
 }
 
 s32 CGUIFont::getCharacterFromPos(const core::stringw& text, s32 pixelX) const

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/core/orvArray.h"
+#include "engine/core/position2d.h"
 #include "engine/gui/IGUIFontBitmap.h"
 
 namespace orv
@@ -75,6 +76,9 @@ public:
 	//! Number of glyphs and whether the character has one of its own.
 	u32 getAreaCount() const { return Areas.size(); }
 	bool hasCharacter(c16 c) const { return CharacterMap.count(c) != 0; }
+	//! The glyph a character is drawn with (the space's when it has none of
+	//! its own); the font must have at least one glyph.
+	const SFontArea& getArea(c16 c) const { return Areas[getAreaFromCharacter(c)]; }
 
 private:
 	//! Builds the font from the image and releases the image.
@@ -88,8 +92,14 @@ private:
 
 	//! The index into Areas for the character (the space's when missing).
 	u32 getAreaFromCharacter(c16 c) const;
+	//! Draws the text in one driver batch when every glyph allows it (see
+	//! the definition); false when it must be drawn glyph by glyph.
+	bool drawBatched(const core::stringw& text, const core::position2di& offset, video::SColor color,
+		const core::recti* clip);
 
 	core::array<SFontArea> Areas;
+	//! drawBatched's rectangle numbers, kept to draw without allocating.
+	core::array<s32> BatchIndices;
 	std::map<c16, u32> CharacterMap;
 	video::IVideoDriver* Driver = nullptr;
 	IGUISpriteBank* SpriteBank = nullptr;

@@ -42,6 +42,13 @@ public:
 	//! and kept under its lower-cased name; null when the file is missing or
 	//! no font. The environment owns the font: grab it to keep it longer.
 	virtual IGUIFont* getFont(const core::stringc& filename) = 0;
+	//! The font registered under the name (compared lower-cased), or null;
+	//! unlike getFont it never reads a file.
+	virtual IGUIFont* findFont(const core::stringc& name) const = 0;
+	//! Registers a font made elsewhere (for example rendered at run time)
+	//! under the name, lower-cased, and takes a reference; false when the
+	//! name is taken or the font is null.
+	virtual bool addFont(const core::stringc& name, IGUIFont* font) = 0;
 	//! The font the environment generates for itself ("#DefaultFont", also
 	//! found by getFont under that name); null only when it could not be
 	//! made (no video driver). The environment owns it.

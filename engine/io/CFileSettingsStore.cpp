@@ -11,27 +11,13 @@
 #include <cstring>
 
 #include "engine/core/ILogger.h"
+#include "engine/io/orvUserFolders.h"
 
 namespace orv::io
 {
 namespace
 {
 const char* const ValuesFile = "values.reg";
-
-//! Creates every folder of `path` (mode 0700: settings are private).
-bool makeFolders(const std::string& path)
-{
-	for (size_t i = 1; i <= path.size(); ++i)
-	{
-		if (i == path.size() || path[i] == '/')
-		{
-			const std::string part = path.substr(0, i);
-			if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-				return false;
-		}
-	}
-	return true;
-}
 
 bool readFile(const std::string& path, std::string& out)
 {
@@ -338,7 +324,7 @@ bool CFileSettingsStore::writeString(const c8* keyPath, const c8* valueName, con
 bool CFileSettingsStore::write(const c8* keyPath, const SValue& value)
 {
 	const std::string folder = folderOf(keyPath);
-	if (folder.empty() || !makeFolders(folder))
+	if (folder.empty() || !makePrivateFolders(folder))
 		return false;
 	CFolderLock lock(folder, LOCK_EX);
 	if (!lock.locked())

@@ -33,6 +33,7 @@ public:
 	video::IVideoDriver* getVideoDriver() override { return Driver; }
 	io::IFileSystem* getFileSystem() override { return FileSystem; }
 	gui::IGUIEnvironment* getGUIEnvironment() override { return GUIEnvironment; }
+	gui::ICursorControl* getCursorControl() override { return CursorControl; }
 	IMeshSceneNode* addMeshSceneNode(IMesh* mesh, ISceneNode* parent = nullptr, s32 id = -1,
 		const core::vector3df& position = core::vector3df(0, 0, 0),
 		const core::vector3df& rotation = core::vector3df(0, 0, 0),

@@ -72,6 +72,8 @@ public:
 	virtual video::IVideoDriver* getVideoDriver() = 0;
 	virtual io::IFileSystem* getFileSystem() = 0;
 	virtual gui::IGUIEnvironment* getGUIEnvironment() = 0;
+	//! The device's cursor, or null.
+	virtual gui::ICursorControl* getCursorControl() = 0;
 
 	// Stock nodes. Each returns the new node already owned by its parent
 	// (null: the root), or null on failure.

@@ -1226,32 +1226,32 @@ core::rectf textureCoords(const ITexture* texture, const core::recti& source)
 }
 } // namespace
 
-void COpenGLDriver::draw2DImage(const ITexture* texture, const core::position2di& destPos,
-	const core::recti& sourceRect, const core::recti* clipRect, SColor color, bool useAlphaChannelOfTexture)
+namespace
 {
-	if (!texture || !sourceRect.isValid())
-		return;
-
+//! The part of sourceRect drawn at destPos, clipped against the clip
+//! rectangle (if any) and the render target: its texture coordinates and
+//! screen rectangle. False when nothing of it is visible.
+bool visibleImagePart(const ITexture* texture, const core::position2di& destPos, const core::recti& sourceRect,
+	const core::recti* clipRect, const core::dimension2du& target, core::rectf& tc, core::recti& screen)
+{
+	if (!sourceRect.isValid())
+		return false;
 	core::position2di targetPos(destPos);
 	core::position2di sourcePos(sourceRect.UpperLeftCorner);
 	core::dimension2di sourceSize(sourceRect.getWidth(), sourceRect.getHeight());
 	if (clipRect && !clipPart(targetPos, sourcePos, sourceSize, *clipRect))
-		return;
-	const core::dimension2du& rt = getCurrentRenderTargetSize();
+		return false;
 	if (!clipPart(targetPos, sourcePos, sourceSize,
-			core::recti(0, 0, static_cast<s32>(rt.Width), static_cast<s32>(rt.Height))))
-		return;
+			core::recti(0, 0, static_cast<s32>(target.Width), static_cast<s32>(target.Height))))
+		return false;
+	tc = textureCoords(texture, core::recti(sourcePos, sourceSize));
+	screen = core::recti(targetPos, sourceSize);
+	return true;
+}
 
-	const core::rectf tc = textureCoords(texture, core::recti(sourcePos, sourceSize));
-	const core::recti poss(targetPos, sourceSize);
-
-	disableTextures(1);
-	if (!setActiveTexture(0, texture))
-		return;
-	setRenderStates2DMode(color.getAlpha() < 255, true, useAlphaChannelOfTexture);
-
-	glColor(color);
-	glBegin(GL_QUADS);
+//! One textured quad, inside glBegin(GL_QUADS).
+void emitImageQuad(const core::rectf& tc, const core::recti& poss)
+{
 	glTexCoord2f(tc.UpperLeftCorner.X, tc.UpperLeftCorner.Y);
 	glVertex2f(static_cast<GLfloat>(poss.UpperLeftCorner.X), static_cast<GLfloat>(poss.UpperLeftCorner.Y));
 	glTexCoord2f(tc.LowerRightCorner.X, tc.UpperLeftCorner.Y);
@@ -1260,6 +1260,60 @@ void COpenGLDriver::draw2DImage(const ITexture* texture, const core::position2di
 	glVertex2f(static_cast<GLfloat>(poss.LowerRightCorner.X), static_cast<GLfloat>(poss.LowerRightCorner.Y));
 	glTexCoord2f(tc.UpperLeftCorner.X, tc.LowerRightCorner.Y);
 	glVertex2f(static_cast<GLfloat>(poss.UpperLeftCorner.X), static_cast<GLfloat>(poss.LowerRightCorner.Y));
+}
+} // namespace
+
+bool COpenGLDriver::begin2DImages(const ITexture* texture, SColor color, bool useAlphaChannelOfTexture)
+{
+	disableTextures(1);
+	if (!setActiveTexture(0, texture))
+		return false;
+	setRenderStates2DMode(color.getAlpha() < 255, true, useAlphaChannelOfTexture);
+	glColor(color);
+	return true;
+}
+
+void COpenGLDriver::draw2DImage(const ITexture* texture, const core::position2di& destPos,
+	const core::recti& sourceRect, const core::recti* clipRect, SColor color, bool useAlphaChannelOfTexture)
+{
+	if (!texture)
+		return;
+	core::rectf tc;
+	core::recti poss;
+	if (!visibleImagePart(texture, destPos, sourceRect, clipRect, getCurrentRenderTargetSize(), tc, poss))
+		return;
+	if (!begin2DImages(texture, color, useAlphaChannelOfTexture))
+		return;
+	glBegin(GL_QUADS);
+	emitImageQuad(tc, poss);
+	glEnd();
+}
+
+void COpenGLDriver::draw2DImageBatch(const ITexture* texture, const core::position2di& pos,
+	const core::array<core::recti>& sourceRects, const core::array<s32>& indices, s32 kerningWidth,
+	const core::recti* clipRect, SColor color, bool useAlphaChannelOfTexture)
+{
+	// The parts are drawn as single images would be, but in one run of
+	// quads with the state set once: texts draw many small parts.
+	if (!texture || indices.empty() || !begin2DImages(texture, color, useAlphaChannelOfTexture))
+		return;
+	const core::dimension2du& target = getCurrentRenderTargetSize();
+	core::position2di at(pos);
+	glBegin(GL_QUADS);
+	for (u32 i = 0; i < indices.size(); ++i)
+	{
+		const s32 index = indices[i];
+		// An index outside the rectangle list ends the batch instead of
+		// reading past it.
+		if (index < 0 || static_cast<u32>(index) >= sourceRects.size())
+			break;
+		const core::recti& source = sourceRects[static_cast<u32>(index)];
+		core::rectf tc;
+		core::recti poss;
+		if (visibleImagePart(texture, at, source, clipRect, target, tc, poss))
+			emitImageQuad(tc, poss);
+		at.X += source.getWidth() + kerningWidth;
+	}
 	glEnd();
 }
 

@@ -55,6 +55,10 @@ public:
 		const core::recti* clipRect = nullptr, SColor color = SColor(255, 255, 255, 255),
 		bool useAlphaChannelOfTexture = false) override;
 	void draw2DImage(const ITexture* texture, const core::position2di& destPos) override;
+	void draw2DImageBatch(const ITexture* texture, const core::position2di& pos,
+		const core::array<core::recti>& sourceRects, const core::array<s32>& indices, s32 kerningWidth = 0,
+		const core::recti* clipRect = nullptr, SColor color = SColor(255, 255, 255, 255),
+		bool useAlphaChannelOfTexture = false) override;
 	//! Each indexed rectangle at the current position, which then moves right
 	//! by the rectangle's width; stops at the first invalid rectangle.
 	void draw2DImage(const ITexture* texture, const core::position2di& pos,
@@ -166,6 +170,9 @@ private:
 	void createMaterialRenderers();
 	void setRenderStates3DMode();
 	void setRenderStates2DMode(bool alpha, bool texture, bool alphaChannel);
+	//! Binds the texture alone and sets the 2D states and the colour for
+	//! images drawn with it; false when the texture cannot be bound.
+	bool begin2DImages(const ITexture* texture, SColor color, bool useAlphaChannelOfTexture);
 	//! Projection as OpenGL takes it: element 12 negated.
 	void loadProjection();
 	//! Sets one texture matrix for unit (state − 3).

@@ -1,8 +1,8 @@
-// Running published executables as child processes in the tests: a child
-// with its output in a log file and a time limit, publishing over the real
-// player with the real publishing tool, and reading back what the player's
-// capture hook wrote (a drawn frame as PNG, the window title and the debug
-// console's lines beside it).
+// What the tests of published executables share: documents written with the
+// writer library are published over the real player with the real publishing
+// tool, started under the test's X display and observed from outside through
+// the player's capture hook (a drawn frame as PNG, the window title and the
+// debug console's lines beside it) and through its exit status.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "PlayerTestDocuments.h"
+#include "tools/docwriter/KelvBehaviorWriters.h"
 #include "engine/io/IReadFile.h"
 #include "engine/video/IImage.h"
 #include "engine/video/ImageLoaderSelection.h"
@@ -172,7 +174,7 @@ private:
 
 //! Runs a command to its end; its output, or a description of the failure.
 inline bool runToEnd(const std::string& program, const std::vector<std::string>& args, const std::string& logPath,
-                     std::string& output)
+              std::string& output)
 {
 	CChild child(program, args, {}, logPath);
 	const bool ok = child.wait() && child.exitedWith(0);
@@ -194,19 +196,24 @@ inline std::map<std::string, std::string> playerEnvironment()
 //! A document published over the real player as `name` in the test folder,
 //! for the OpenGL driver (the one renderer this platform has; the default
 //! Direct3D types only reach it through the device fall-back).
-//! The executable (a copy of the player, tens of megabytes with the
-//! sanitizers) is removed again unless the test failed.
+//! `publishArgs` are further options of the publishing tool (for example
+//! the window size). The executable (a copy of the player, tens of megabytes
+//! with the sanitizers) is removed again unless the test failed.
 class CPublished
 {
 public:
-	CPublished(const std::string& name, const std::vector<u8>& document, const std::string& driver = "5")
+	//! `publishArgs` go after the defaults (driver 5), so they can replace
+	//! them ("--driver", "0").
+	CPublished(const std::string& name, const std::vector<u8>& document,
+	           const std::vector<std::string>& publishArgs = {})
 	    : name(name), path(outPath(name))
 	{
 		const std::string docPath = outPath(name + ".kelv");
 		writeBytes(docPath, document);
 		std::remove(path.c_str());
-		const std::vector<std::string> args{"--player", VANTORIX_PLAYER_EXE, "--document", docPath, "-o", path,
-		                                    "--driver", driver};
+		std::vector<std::string> args{"--player", VANTORIX_PLAYER_EXE, "--document", docPath, "-o", path,
+		                              "--driver", "5"};
+		args.insert(args.end(), publishArgs.begin(), publishArgs.end());
 		std::string output;
 		EXPECT_TRUE(runToEnd(VANTORIX_PUBLISH_EXE, args, outPath(name + ".publish.log"), output)) << output;
 	}
@@ -271,8 +278,11 @@ inline SCapture readCapture(const std::string& imagePath)
 //! end right after it; the files are named after `name` in the test folder.
 //! Fails the test when the player does not end by itself with code 0 or
 //! writes no image.
+//! `extraEnv` adds to the player's environment; `whileRunning`, when given,
+//! is called with the started player before the test waits for its end.
 inline SCapture runAndCapture(const std::string& exe, const std::string& name, const std::vector<std::string>& args,
-                       u32 frame)
+                              u32 frame, const std::map<std::string, std::string>& extraEnv = {},
+                              const std::function<void(CChild&)>& whileRunning = nullptr)
 {
 	const std::string image = outPath(name + ".frame" + std::to_string(frame) + ".png");
 	std::remove(image.c_str());
@@ -281,8 +291,12 @@ inline SCapture runAndCapture(const std::string& exe, const std::string& name, c
 	env["VANTORIX_CAPTURE_FRAME"] = std::to_string(frame);
 	env["VANTORIX_CAPTURE_FILE"] = image;
 	env["VANTORIX_EXIT_AFTER_FRAME"] = std::to_string(frame);
+	for (const auto& kv : extraEnv)
+		env[kv.first] = kv.second;
 	CChild child(exe, args, env, outPath(name + ".run.log"));
 	EXPECT_TRUE(child.started()) << exe;
+	if (whileRunning && child.started())
+		whileRunning(child);
 	child.wait();
 	EXPECT_TRUE(child.exitedWith(0)) << exe << " " << child.describe();
 	SCapture c = readCapture(image);
@@ -317,4 +331,6 @@ inline bool haveDisplay()
 		if (!haveDisplay())                                                                                      \
 			GTEST_SKIP() << "needs an X display (run under xvfb-run)";                                           \
 	} while (0)
+
+inline const std::string TestingSuffix = " - Testing. Press ESCAPE to close";
 } // namespace orv::apptest

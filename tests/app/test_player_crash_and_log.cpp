@@ -41,7 +41,7 @@ TEST(PlayerCrash, ReportNamesTheFaultingFunctionAndTheProcessStillFails)
 {
 	const std::string title = "Crash test";
 	const std::vector<u8> document = makeTwoSceneDocument("print('started');", title);
-	const CPublished exe("crash", document, "0");
+	const CPublished exe("crash", document, {"--driver", "0"});
 	struct Case
 	{
 		const char* fault;
@@ -97,7 +97,7 @@ TEST(PlayerCrash, ReportNamesTheFaultingFunctionAndTheProcessStillFails)
 // report follows the line on standard error, and the process still fails.
 TEST(PlayerCrash, WithoutAStateFolderTheReportGoesToStandardError)
 {
-	const CPublished exe("crash_no_folder", makeTwoSceneDocument("", "No folder"), "0");
+	const CPublished exe("crash_no_folder", makeTwoSceneDocument("", "No folder"), {"--driver", "0"});
 	auto env = playerEnvironment();
 	env["XDG_STATE_HOME"] = "/dev/null/state";
 	env["VANTORIX_TEST_FAULT"] = "segfault";

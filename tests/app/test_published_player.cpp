@@ -1,20 +1,11 @@
 // Published executables run as separate processes: documents built with the
 // writer library are published over the real player with the real publishing
 // tool, started under the test's X display and observed from outside through
-// the player's capture hook (a drawn frame as PNG, the window title and the
-// debug console's lines beside it) and through its exit status.
-#include <gtest/gtest.h>
-
+// the player's capture hook and through its exit status.
 #include "PublishedPlayerSupport.h"
-#include "tools/docwriter/KelvBehaviorWriters.h"
 
 using namespace orv;
 using namespace orv::apptest;
-
-namespace
-{
-const std::string TestingSuffix = " - Testing. Press ESCAPE to close";
-} // namespace
 
 // The start scene is seen through its own camera: its background where no
 // geometry is, the cube's flat colour in the middle.
@@ -257,7 +248,7 @@ TEST(PublishedPlayer, AHostileDocumentPlaysOn)
 TEST(PublishedPlayer, NullDriverRunsFramesWithoutAWindow)
 {
 	const CPublished exe("headless", makeTwoSceneDocument("vntRegisterOnFrameEvent(function () { print('frame'); "
-	                                                      "});", "Headless"), "0");
+	                                                      "});", "Headless"), {"--driver", "0"});
 	const std::string image = outPath("headless.frame3.png");
 	std::remove((image + ".txt").c_str());
 	auto env = playerEnvironment();

@@ -13,6 +13,7 @@
 
 #include "content/CKelvCameraSceneNode.h"
 #include "content/CKelvDocument.h"
+#include "content/CKelvLightSceneNode.h"
 #include "content/CKelvMeshSceneNode.h"
 #include "content/CKelvNodeTreeReader.h"
 #include "content/CKelvRecordSceneNode.h"
@@ -313,10 +314,10 @@ TEST_F(KelvDocumentTest, ATypicalDocumentReadsIntoScenesWithTheirOwnManagers)
 	ASSERT_NE(floor->getMesh(), nullptr);
 	EXPECT_EQ(floor->getMesh()->getMeshBufferCount(), 2u);
 	EXPECT_EQ(floor->getMesh()->getMeshBuffer(0)->getVertexCount(), 4u);
-	auto* light = dynamic_cast<CKelvLightRecordNode*>(child(first, 2));
+	auto* light = dynamic_cast<CKelvLightSceneNode*>(child(first, 2));
 	ASSERT_NE(light, nullptr);
 	EXPECT_EQ(light->getType(), static_cast<u32>(EKNODE_LIGHT));
-	EXPECT_FLOAT_EQ(light->getRecord().Radius, 500);
+	EXPECT_FLOAT_EQ(light->getRadius(), 500);
 	EXPECT_EQ(m->findNodeById(12), light);
 }
 

@@ -1,13 +1,15 @@
 // Reads a block of bytes as a whole document into the in-memory document:
 // every record reader runs (settings, scenes, node trees with every node
 // type, materials, meshes, embedded textures and skinned meshes) over a null
-// video driver and a scene manager of its own. Returns false when a result is
-// out of range.
+// video driver and a scene manager of its own, and each scene draws a frame;
+// the bytes are also read as an overlay's font descriptor. Returns false when
+// a result is out of range.
 #pragma once
 
 #include <cstring>
 
 #include "content/CKelvDocument.h"
+#include "content/CKelvWin32FontManager.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
@@ -41,6 +43,9 @@ inline bool exerciseKelvDocumentContent(const u8* bytes, size_t size, s32* resul
 {
 	if (size > 0x7FFFFFFF)
 		return true;
+	// The bytes as a font descriptor, as overlays store them.
+	kelv::SKelvFontDescriptor descriptor;
+	kelv::parseKelvFontDescriptor(core::stringc(reinterpret_cast<const c8*>(bytes), size), descriptor);
 	SExercisedDocument exercised(bytes, size);
 	io::IReadFile* file = exercised.File.get();
 	kelv::CKelvDocument* document = exercised.Document.get();
@@ -51,6 +56,11 @@ inline bool exerciseKelvDocumentContent(const u8* bytes, size_t size, s32* resul
 	if (result == kelv::EKLR_SUCCESS)
 	{
 		ok = ok && (document->getSceneCount() == 0 || document->getStartScene());
+		// Every scene draws a frame once: the node types draw from whatever
+		// their records held.
+		for (u32 i = 0; i < document->getSceneCount(); ++i)
+			if (scene::ISceneManager* manager = document->getScene(i)->getSceneManager())
+				manager->drawScene();
 		// A reload walks the same records again.
 		if (kelv::CKelvScene* scene = document->getScene(0))
 			if (scene->getSceneType() == 0)
