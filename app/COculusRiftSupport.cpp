@@ -408,12 +408,13 @@ void COculusRiftSupport::updateHeadAngles(scene::ICameraSceneNode* camera, bool 
 			cursor->setVisible(false);
 			cursorX = cursor->getRelativePosition().X;
 		}
-		// The kit's frame is the engine's mirrored in z: its pitch and yaw
-		// turn the other way, its roll the same way.
+		// The kit's pitch looks the other way than the engine's; its roll
+		// is the engine's, and its yaw turns the body by the tracker's turn
+		// since the previous frame.
 		const SHeadOrientation sensor = Kit->getOrientation(Device->getTimer() ? Device->getTimer()->getTime() : 0);
 		Angles.Pitch = -sensor.Pitch;
 		Angles.Roll = sensor.Roll;
-		Angles.Yaw = wrapAngle(Angles.Yaw - (sensor.Yaw - LastSensorYaw));
+		Angles.Yaw = wrapAngle(Angles.Yaw + (sensor.Yaw - LastSensorYaw));
 		LastSensorYaw = sensor.Yaw;
 		// The mouse turns the body: moved left of the centre, the view turns
 		// left.
