@@ -109,7 +109,8 @@ void COctTreeTriangleSelector::getTriangles(core::triangle3df* triangles, s32 ar
 		if (Owner->getAbsoluteTransformation().getInverse(inverse))
 			inverse.transformBoxEx(local);
 	}
-	const core::matrix4 m = outputTransform(transform);
+	core::matrix4 transformation;
+	const core::matrix4* m = outputTransform(transform, transformation);
 
 	s32 written = 0;
 	// Depth-first in corner order without recursion: a node's children are

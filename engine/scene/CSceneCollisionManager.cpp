@@ -75,14 +75,16 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& line, const 
 				continue;
 		}
 
-		core::vector3df normal = t.getNormal();
-		normal.normalize();
+		// The plane's normal is used unnormalised: the hit does not depend
+		// on its length, and the parallel test scales with it.
+		const core::vector3df normal = t.getNormal();
 		const f32 normalDotDirection = normal.dotProduct(direction);
 		if (frontFacesOnly && !(normalDotDirection <= 0.0f))
 			continue;
-		if (std::fabs(normalDotDirection) <= core::ROUNDING_ERROR_f32)
+		if (normalDotDirection * normalDotDirection <=
+			core::ROUNDING_ERROR_f32 * core::ROUNDING_ERROR_f32 * normal.getLengthSQ())
 			continue;
-		const f32 distance = -(normal.dotProduct(line.start) - normal.dotProduct(t.pointA)) / normalDotDirection;
+		const f32 distance = normal.dotProduct(t.pointA - line.start) / normalDotDirection;
 		const core::vector3df point = line.start + direction * distance;
 		if (!isPointInsideTriangle(point, t))
 			continue;

@@ -39,7 +39,8 @@ void CTriangleBBSelector::getTriangles(core::triangle3df* triangles, s32 arraySi
 		return;
 	rebuild();
 	s32 written = 0;
-	appendTransformed(Box, 12, outputTransform(transform), triangles, arraySize, written);
+	core::matrix4 m;
+	appendTransformed(Box, 12, outputTransform(transform, m), triangles, arraySize, written);
 	outTriangleCount = written;
 }
 

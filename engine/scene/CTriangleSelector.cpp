@@ -79,7 +79,8 @@ void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize
 	if (Removed)
 		return;
 	s32 written = 0;
-	appendTransformed(Triangles.const_pointer(), Triangles.size(), outputTransform(transform), triangles, arraySize,
+	core::matrix4 m;
+	appendTransformed(Triangles.const_pointer(), Triangles.size(), outputTransform(transform, m), triangles, arraySize,
 		written);
 	outTriangleCount = written;
 }
@@ -99,17 +100,17 @@ ITriangleSelector* CTriangleSelector::clone(ISceneNode* node) const
 	return copy;
 }
 
-core::matrix4 CTriangleSelector::outputTransform(const core::matrix4* transform) const
+const core::matrix4* CTriangleSelector::outputTransform(const core::matrix4* transform, core::matrix4& m) const
 {
-	core::matrix4 m;
+	m.makeIdentity();
 	if (transform)
 		m = *transform;
 	if (Owner)
 		m *= Owner->getAbsoluteTransformation();
-	return m;
+	return m.isIdentity() ? nullptr : &m;
 }
 
-void CTriangleSelector::appendTransformed(const core::triangle3df* from, u32 count, const core::matrix4& m,
+void CTriangleSelector::appendTransformed(const core::triangle3df* from, u32 count, const core::matrix4* m,
 	core::triangle3df* out, s32 arraySize, s32& written)
 {
 	if (!out || written >= arraySize)
@@ -117,7 +118,7 @@ void CTriangleSelector::appendTransformed(const core::triangle3df* from, u32 cou
 	const u32 room = static_cast<u32>(arraySize - written);
 	const u32 n = count < room ? count : room;
 	core::triangle3df* to = out + written;
-	if (m.isIdentity())
+	if (!m)
 	{
 		for (u32 i = 0; i < n; ++i)
 			to[i] = from[i];
@@ -126,9 +127,9 @@ void CTriangleSelector::appendTransformed(const core::triangle3df* from, u32 cou
 	{
 		for (u32 i = 0; i < n; ++i)
 		{
-			m.transformVect(to[i].pointA, from[i].pointA);
-			m.transformVect(to[i].pointB, from[i].pointB);
-			m.transformVect(to[i].pointC, from[i].pointC);
+			m->transformVect(to[i].pointA, from[i].pointA);
+			m->transformVect(to[i].pointB, from[i].pointB);
+			m->transformVect(to[i].pointC, from[i].pointC);
 		}
 	}
 	written += static_cast<s32>(n);

@@ -40,11 +40,14 @@ protected:
 	//! An empty selector for subclasses that fill Triangles themselves.
 	explicit CTriangleSelector(ISceneNode* node);
 
-	//! transform (identity when null) × the owner's absolute transformation.
-	core::matrix4 outputTransform(const core::matrix4* transform) const;
-	//! Writes triangles [0, count) of `from` transformed by m after the
-	//! `written` triangles already in `out`, while there is room.
-	static void appendTransformed(const core::triangle3df* from, u32 count, const core::matrix4& m,
+	//! transform (identity when null) × the owner's absolute transformation,
+	//! in `m`; returns &m, or null when that is the identity (so that the
+	//! triangles are copied as they are).
+	const core::matrix4* outputTransform(const core::matrix4* transform, core::matrix4& m) const;
+	//! Writes triangles [0, count) of `from` transformed by m (null: as they
+	//! are) after the `written` triangles already in `out`, while there is
+	//! room.
+	static void appendTransformed(const core::triangle3df* from, u32 count, const core::matrix4* m,
 		core::triangle3df* out, s32 arraySize, s32& written);
 
 	ISceneNode* Owner;
