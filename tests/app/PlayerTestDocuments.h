@@ -79,6 +79,33 @@ inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", cons
 	return w.takeData();
 }
 
+//! One 3D scene "A" on the background colour, with the default camera
+//! position (0, 0, -10) looking at the origin; `underRoot` writes the nodes
+//! and behaviours under its root.
+inline std::vector<u8> makeOneSceneDocument(const std::string& title, u32 background,
+	const std::function<void(tools::CKelvDocumentWriter&)>& underRoot)
+{
+	tools::CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 0);
+	kelv::SDocumentSettings settings;
+	settings.Title = title;
+	tools::writeSettings(w, settings);
+	tools::beginScene(w, kelv::EKSCENE_3D, "A", background);
+	tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	underRoot(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	w.endChunk();
+	w.writeEndChunk();
+	return w.takeData();
+}
+
 constexpr u32 BadMeshColor = 0xFF20C040;
 
 //! The two-scene document whose scene A also holds "Bad mesh" (id 9): a
