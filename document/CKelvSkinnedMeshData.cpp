@@ -135,11 +135,25 @@ CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDr
 
 namespace
 {
-void copyJoint(const SKelvJoint& from, scene::SJoint& to)
+bool isFinite(const core::matrix4& m)
+{
+	for (u32 i = 0; i < 16; ++i)
+		if (!std::isfinite(m[i]))
+			return false;
+	return true;
+}
+
+//! Copies the joint; false when a matrix held values that are not numbers
+//! (the identity stands in for it).
+bool copyJoint(const SKelvJoint& from, scene::SJoint& to)
 {
 	to.Name = from.Name;
-	to.LocalMatrix = from.LocalMatrix;
-	to.GlobalInversedMatrix = from.GlobalInverseMatrix;
+	const bool finite = isFinite(from.LocalMatrix) && isFinite(from.GlobalInverseMatrix);
+	if (finite)
+	{
+		to.LocalMatrix = from.LocalMatrix;
+		to.GlobalInversedMatrix = from.GlobalInverseMatrix;
+	}
 	to.AttachedMeshes = from.AttachedBuffers;
 	to.PositionKeys.reallocate(from.PositionKeys.size());
 	for (u32 i = 0; i < from.PositionKeys.size(); ++i)
@@ -159,6 +173,7 @@ void copyJoint(const SKelvJoint& from, scene::SJoint& to)
 		w.Strength = from.Weights[i].Strength;
 		to.Weights.push_back(w);
 	}
+	return finite;
 }
 } // namespace
 
@@ -185,6 +200,7 @@ scene::CSkinnedMesh* buildKelvSkinnedMesh(const CKelvSkinnedMeshData& data, cons
 	joints.reallocate(data.Joints.size());
 	depth.reallocate(data.Joints.size());
 	bool tooDeep = false;
+	bool badMatrix = false;
 	for (u32 j = 0; j < data.Joints.size(); ++j)
 	{
 		const s32 parent = data.Joints[j].Parent;
@@ -202,10 +218,14 @@ scene::CSkinnedMesh* buildKelvSkinnedMesh(const CKelvSkinnedMeshData& data, cons
 			}
 		}
 		scene::SJoint* joint = mesh->addJoint(parentJoint);
-		copyJoint(data.Joints[j], *joint);
+		if (!copyJoint(data.Joints[j], *joint))
+			badMatrix = true;
 		joints.push_back(joint);
 		depth.push_back(d);
 	}
+	if (badMatrix)
+		os::Printer::log("Skinned Mesh: Joint matrices that are not numbers were replaced by the identity", meshName,
+			ELL_WARNING);
 	if (tooDeep)
 		os::Printer::log("Skinned Mesh: Joints nested too deeply were made root joints", meshName, ELL_WARNING);
 

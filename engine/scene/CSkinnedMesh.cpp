@@ -567,8 +567,9 @@ void CSkinnedMesh::validateWeights()
 				w.BufferIndex = 0;
 				w.VertexIndex = 0;
 			}
-			// Redirected to a vertex that does not exist either: dropped.
-			if (w.BufferIndex == 0 && w.VertexIndex == 0 && !fallbackExists)
+			// Redirected to a vertex that does not exist either, or a
+			// strength that is not a number: dropped.
+			if ((w.BufferIndex == 0 && w.VertexIndex == 0 && !fallbackExists) || !std::isfinite(w.Strength))
 			{
 				++dropped;
 				continue;
@@ -599,7 +600,7 @@ void CSkinnedMesh::validateWeights()
 	if (dropped)
 	{
 		std::snprintf(count, sizeof(count), "%u weights", dropped);
-		os::Printer::log("Skinned Mesh: Weights without a vertex to move were dropped", count, ELL_WARNING);
+		os::Printer::log("Skinned Mesh: Weights without a vertex or strength were dropped", count, ELL_WARNING);
 	}
 }
 
