@@ -382,9 +382,13 @@ void CKelvAnimatedMeshSceneNode::checkJoints()
 	if (!Skinned || JointsUsed)
 		return;
 	releaseJoints();
-	Skinned->addJoints(JointNodes, this, getSceneManager());
-	for (u32 i = 0; i < JointNodes.size(); ++i)
-		JointNodes[i]->grab();
+	// Built aside: the bones below the root bones move away from this node
+	// while they are made, which removeChild must not take for a removal.
+	core::array<scene::IBoneSceneNode*> nodes;
+	Skinned->addJoints(nodes, this, getSceneManager());
+	for (u32 i = 0; i < nodes.size(); ++i)
+		nodes[i]->grab();
+	JointNodes = nodes;
 	Skinned->recoverJointsFromMesh(JointNodes);
 	JointsUsed = true;
 	JointMode = scene::EJUOR_READ;

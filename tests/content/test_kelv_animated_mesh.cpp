@@ -11,6 +11,7 @@
 #include "engine/io/CAttributes.h"
 #include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/IBoneSceneNode.h"
+#include "engine/scene/IMeshCache.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/SMesh.h"
 
@@ -56,7 +57,7 @@ scene::CSkinnedMesh* makeCharacter()
 	scene::SJoint* arm = mesh->addJoint(root);
 	arm->Name = "arm";
 	arm->LocalMatrix.setTranslation(core::vector3df(0, 1, 0));
-	for (const std::pair<f32, f32> key : {std::pair<f32, f32>(0, 0), {20, 90}, {41, 90}})
+	for (const std::pair<f32, f32>& key : {std::pair<f32, f32>(0, 0), {20, 90}, {41, 90}})
 	{
 		scene::SRotationKey* k = mesh->addRotationKey(arm);
 		k->Frame = key.first;

@@ -58,7 +58,7 @@ SSkinMeshBuffer* addPoints(CSkinnedMesh& mesh, const std::vector<core::vector3df
 	auto* mb = static_cast<SMeshBuffer*>(buffer->getBuffer());
 	for (const core::vector3df& p : points)
 		mb->Vertices.push_back(video::S3DVertex(p, core::vector3df(1, 0, 0), video::SColor(0xFFFFFFFF), {0, 0}));
-	for (u16 i = 0; i + 2 < points.size(); i += 3)
+	for (u16 i = 0; i + 2u < points.size(); i += 3)
 		for (u16 k = 0; k < 3; ++k)
 			mb->Indices.push_back(static_cast<u16>(i + k));
 	return buffer;
