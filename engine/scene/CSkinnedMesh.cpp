@@ -507,7 +507,7 @@ void CSkinnedMesh::orderJoints()
 	JointOrder.reallocate(AllJoints.size());
 	core::array<u8> visited;
 	visited.set_used(AllJoints.size());
-	std::memset(visited.pointer(), 0, visited.size());
+	std::fill(visited.pointer(), visited.pointer() + visited.size(), 0);
 	const std::unordered_map<const SJoint*, u32> indices = jointIndices();
 	auto indexOf = [&](const SJoint* joint) -> s32 {
 		const auto found = indices.find(joint);
@@ -784,7 +784,7 @@ void CSkinnedMesh::finalize()
 			if (moved.empty())
 			{
 				moved.set_used(LocalBuffers[w.BufferIndex]->getBuffer()->getVertexCount());
-				std::memset(moved.pointer(), 0, moved.size());
+				std::fill(moved.pointer(), moved.pointer() + moved.size(), 0);
 			}
 		}
 

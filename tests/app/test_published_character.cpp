@@ -42,7 +42,7 @@ Ref<scene::SMeshBuffer> makeBuffer()
 //! A limb four units tall and half a unit wide standing on the origin: the
 //! lower half follows the root joint, the upper half the elbow joint two
 //! units up, which turns from 0 degrees at frame 0 to 90 degrees (towards
-//! +x) at frame 10.
+//! +x) at frame 10 and stays there.
 std::vector<u8> makeArmFile()
 {
 	Ref<kelv::CKelvSkinnedMeshData> arm = Ref<kelv::CKelvSkinnedMeshData>::adopt(new kelv::CKelvSkinnedMeshData());
@@ -66,6 +66,9 @@ std::vector<u8> makeArmFile()
 	elbow.RotationKeys.push_back({0.0f, core::quaternion(0, 0, 0, 1)});
 	const f32 half = 45.0f * core::DEGTORAD;
 	elbow.RotationKeys.push_back({10.0f, core::quaternion(0, 0, std::sin(half), std::cos(half))});
+	// The last key frame is the mesh's frame count, one past the last frame
+	// a node plays: the pose holds until then.
+	elbow.RotationKeys.push_back({20.0f, core::quaternion(0, 0, std::sin(half), std::cos(half))});
 	arm->Joints.push_back(root);
 	arm->Joints.push_back(elbow);
 	arm->Animations.push_back({"bend", 0, 10, 0.03f});
