@@ -262,6 +262,84 @@ void CSkinnedMesh::buildGlobalAnimatedMatrices()
 	}
 }
 
+namespace
+{
+//! Moves the vertices of the weights (all in one buffer, sorted by vertex,
+//! each below the buffer's vertex count): sets them, marking them moved,
+//! or adds to them.
+template <bool Add, bool Normals>
+void skinRun(const SWeight* w, const SWeight* end, u8* vertices, u32 pitch, u8* moved, const f32* m)
+{
+	// Copied out so that the stores into the vertices cannot be taken for
+	// stores into the matrix.
+	const f32 m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+	const f32 m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+	for (; w != end; ++w)
+	{
+		f32* v = reinterpret_cast<f32*>(vertices + static_cast<size_t>(w->VertexIndex) * pitch);
+		const f32 s = w->Strength;
+		const core::vector3df& p = w->StaticPosition;
+		const f32 x = (p.X * m0 + p.Y * m4 + p.Z * m8 + m12) * s;
+		const f32 y = (p.X * m1 + p.Y * m5 + p.Z * m9 + m13) * s;
+		const f32 z = (p.X * m2 + p.Y * m6 + p.Z * m10 + m14) * s;
+		if (Add)
+		{
+			v[0] += x;
+			v[1] += y;
+			v[2] += z;
+		}
+		else
+		{
+			v[0] = x;
+			v[1] = y;
+			v[2] = z;
+			moved[w->VertexIndex] = 1;
+		}
+		if (Normals)
+		{
+			const core::vector3df& n = w->StaticNormal;
+			const f32 nx = (n.X * m0 + n.Y * m4 + n.Z * m8) * s;
+			const f32 ny = (n.X * m1 + n.Y * m5 + n.Z * m9) * s;
+			const f32 nz = (n.X * m2 + n.Y * m6 + n.Z * m10) * s;
+			if (Add)
+			{
+				v[3] += nx;
+				v[4] += ny;
+				v[5] += nz;
+			}
+			else
+			{
+				v[3] = nx;
+				v[4] = ny;
+				v[5] = nz;
+			}
+		}
+	}
+}
+} // namespace
+
+template <bool Add> void CSkinnedMesh::skinPart(const SWeight* begin, const SWeight* end, const core::matrix4& pull)
+{
+	while (begin != end)
+	{
+		const u16 buffer = begin->BufferIndex;
+		const SWeight* runEnd = std::upper_bound(
+			begin, end, buffer, [](u16 b, const SWeight& w) { return b < w.BufferIndex; });
+		const SSkinTarget& t = Targets[buffer];
+		// Vertices the buffer no longer has (it was changed after
+		// finalize) are left out; the run is sorted by vertex.
+		const SWeight* inside = runEnd;
+		if ((runEnd - 1)->VertexIndex >= t.Count)
+			inside = std::lower_bound(
+				begin, runEnd, t.Count, [](const SWeight& w, u32 count) { return w.VertexIndex < count; });
+		if (AnimateNormals)
+			skinRun<Add, true>(begin, inside, t.Vertices, t.Pitch, t.Moved, pull.pointer());
+		else
+			skinRun<Add, false>(begin, inside, t.Vertices, t.Pitch, t.Moved, pull.pointer());
+		begin = runEnd;
+	}
+}
+
 void CSkinnedMesh::skinMesh()
 {
 	if (!HasAnimation)
@@ -291,49 +369,17 @@ void CSkinnedMesh::skinMesh()
 			std::memset(t.Moved, 0, VerticesMoved[b].size());
 	}
 
-	const bool normals = AnimateNormals;
 	for (u32 i = 0; i < JointOrder.size(); ++i)
 	{
 		const SJoint* joint = JointOrder[i].Joint;
-		const u32 weightCount = joint->Weights.size();
-		if (weightCount == 0)
+		if (joint->Weights.empty())
 			continue;
 		core::matrix4 pull(core::matrix4::EM4CONST_NOTHING);
 		pull.setbyproduct(joint->GlobalAnimatedMatrix, joint->GlobalInversedMatrix);
-		// Copied out so that the stores into the vertices cannot be taken
-		// for stores into the matrix.
-		const f32* m = pull.pointer();
-		const f32 m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
-		const f32 m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
 		const SWeight* weights = joint->Weights.const_pointer();
-		for (u32 k = 0; k < weightCount; ++k)
-		{
-			const SWeight& w = weights[k];
-			const SSkinTarget& t = Targets[w.BufferIndex];
-			if (w.VertexIndex >= t.Count)
-				continue;
-			f32* v = reinterpret_cast<f32*>(t.Vertices + static_cast<size_t>(w.VertexIndex) * t.Pitch);
-			const bool add = t.Moved[w.VertexIndex] != 0;
-			t.Moved[w.VertexIndex] = 1;
-			const f32 s = w.Strength;
-			const core::vector3df& p = w.StaticPosition;
-			const f32 x = (p.X * m0 + p.Y * m4 + p.Z * m8 + m12) * s;
-			const f32 y = (p.X * m1 + p.Y * m5 + p.Z * m9 + m13) * s;
-			const f32 z = (p.X * m2 + p.Y * m6 + p.Z * m10 + m14) * s;
-			v[0] = (add ? v[0] : 0.0f) + x;
-			v[1] = (add ? v[1] : 0.0f) + y;
-			v[2] = (add ? v[2] : 0.0f) + z;
-			if (normals)
-			{
-				const core::vector3df& n = w.StaticNormal;
-				const f32 nx = (n.X * m0 + n.Y * m4 + n.Z * m8) * s;
-				const f32 ny = (n.X * m1 + n.Y * m5 + n.Z * m9) * s;
-				const f32 nz = (n.X * m2 + n.Y * m6 + n.Z * m10) * s;
-				v[3] = (add ? v[3] : 0.0f) + nx;
-				v[4] = (add ? v[4] : 0.0f) + ny;
-				v[5] = (add ? v[5] : 0.0f) + nz;
-			}
-		}
+		const SWeight* adding = weights + JointOrder[i].FirstAdding;
+		skinPart<false>(weights, adding, pull);
+		skinPart<true>(adding, weights + joint->Weights.size(), pull);
 	}
 
 	for (u32 b = 0; b < bufferCount; ++b)
@@ -604,6 +650,39 @@ void CSkinnedMesh::validateWeights()
 	}
 }
 
+void CSkinnedMesh::partitionWeights()
+{
+	core::array<core::array<u8>> seen;
+	for (u32 b = 0; b < LocalBuffers.size(); ++b)
+	{
+		seen.push_back(core::array<u8>());
+		seen.getLast().set_used(VerticesMoved[b].size());
+	}
+	for (u32 i = 0; i < JointOrder.size(); ++i)
+	{
+		core::array<SWeight>& weights = JointOrder[i].Joint->Weights;
+		core::array<u8> first;
+		first.set_used(weights.size());
+		for (u32 k = 0; k < weights.size(); ++k)
+		{
+			u8& flag = seen[weights[k].BufferIndex][weights[k].VertexIndex];
+			first[k] = flag == 0;
+			flag = 1;
+		}
+		// Stable: both parts stay sorted by buffer and vertex.
+		core::array<SWeight> ordered;
+		ordered.reallocate(weights.size());
+		for (u32 pass = 0; pass < 2; ++pass)
+			for (u32 k = 0; k < weights.size(); ++k)
+				if ((first[k] != 0) == (pass == 0))
+					ordered.push_back(weights[k]);
+		JointOrder[i].FirstAdding = 0;
+		for (u32 k = 0; k < weights.size(); ++k)
+			JointOrder[i].FirstAdding += first[k];
+		weights = ordered;
+	}
+}
+
 namespace
 {
 bool isFinite(const core::vector3df& v)
@@ -788,6 +867,7 @@ void CSkinnedMesh::finalize()
 			}
 		}
 
+	partitionWeights();
 	if (HasAnimation)
 		cleanUpKeys();
 

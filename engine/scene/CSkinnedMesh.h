@@ -90,6 +90,10 @@ private:
 	{
 		SJoint* Joint;
 		const SJoint* Parent;
+		//! The joint's weights before this index are the first of their
+		//! vertex in the walk (they set the vertex), the others add to it;
+		//! each part is sorted by buffer and vertex.
+		u32 FirstAdding = 0;
 	};
 	//! Where skinning writes into one buffer, found again on every pass so
 	//! that a buffer that reallocated its vertices is still written right.
@@ -108,6 +112,11 @@ private:
 	void orderJoints();
 	//! Checks the weights' indices, then captures their vertices' bind pose.
 	void validateWeights();
+	//! Puts each joint's weights that come first for their vertex in the
+	//! walk ahead of the others, so that skinning needs no test per weight.
+	void partitionWeights();
+	//! Skins the weights of one part of a joint, run by run of one buffer.
+	template <bool Add> void skinPart(const SWeight* begin, const SWeight* end, const core::matrix4& pull);
 	//! Sorts and thins out the keys, and pads them to frame 0 and the last
 	//! frame.
 	void cleanUpKeys();

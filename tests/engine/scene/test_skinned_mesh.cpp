@@ -345,9 +345,10 @@ TEST(SkinnedMesh, FinalizeCleansKeysAndRepairsWeights)
 
 	// Both bad weights now move buffer 0's first vertex (with strength 2).
 	ASSERT_EQ(joint->Weights.size(), 3u);
-	EXPECT_EQ(joint->Weights[0].BufferIndex, 0u);
-	EXPECT_EQ(joint->Weights[0].VertexIndex, 0u);
-	EXPECT_EQ(joint->Weights[1].VertexIndex, 0u);
+	u32 redirected = 0;
+	for (u32 k = 0; k < joint->Weights.size(); ++k)
+		redirected += joint->Weights[k].BufferIndex == 0 && joint->Weights[k].VertexIndex == 0;
+	EXPECT_EQ(redirected, 2u);
 	mesh->getMesh(0);
 	EXPECT_TRUE(std::isfinite(vertex(*mesh, 0, 0).X));
 	EXPECT_TRUE(std::isfinite(vertex(*mesh, 1, 2).X));
