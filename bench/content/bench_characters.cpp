@@ -3,7 +3,9 @@
 // frame of the scene (animate, register, cull, pose and skin each character,
 // draw through the null driver) against 100 times the cost of posing and
 // skinning the mesh once, both timed in turn within each iteration in this
-// thread's CPU time (counter ratio_characters_frame). allocs_per_frame
+// thread's CPU time (counter ratio_characters_frame). The single posing is
+// done on the characters' own mesh, as warm in the caches as it is for them
+// (documents share one mesh among the nodes that show it). allocs_per_frame
 // counts the heap allocations of a steady frame; drawn tells how many
 // characters were drawn (all of them).
 #include <benchmark/benchmark.h>
@@ -66,8 +68,7 @@ struct SCrowd
 void BM_CharactersFrameRatio(benchmark::State& state)
 {
 	SCrowd crowd;
-	std::vector<bench::SRigVertex> vertices;
-	scene::CSkinnedMesh* single = bench::makeSkinnedRig(vertices);
+	scene::CSkinnedMesh* single = crowd.Mesh;
 	u32 time = 1000;
 	for (int i = 0; i < 3; ++i)
 	{
@@ -101,9 +102,10 @@ void BM_CharactersFrameRatio(benchmark::State& state)
 	}
 	state.counters["ratio_characters_frame"] =
 		singleSeconds > 0.0 ? frameSeconds / (CharacterCount * singleSeconds) : 0.0;
+	state.counters["ms_per_frame"] = frames ? frameSeconds * 1e3 / static_cast<double>(frames) : 0.0;
+	state.counters["ms_per_character_skinning"] = frames ? singleSeconds * 1e3 / static_cast<double>(frames) : 0.0;
 	state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 	state.counters["drawn"] = crowd.Manager->getParameters()->getAttributeAsInt("drawn");
-	single->drop();
 }
 BENCHMARK(BM_CharactersFrameRatio)->Unit(benchmark::kMillisecond);
 } // namespace
