@@ -135,10 +135,47 @@ template <class TKey> s32 findKey(const core::array<TKey>& keys, f32 frame, s32&
 	return hint;
 }
 
-//! The fraction of the way from key a (t = 0) to key b (t = 1) at frame.
-template <class TKey> f32 keyFraction(const TKey& a, const TKey& b, f32 frame)
+const core::vector3df& keyValue(const SPositionKey& k)
 {
-	return (frame - a.Frame) / (b.Frame - a.Frame);
+	return k.Position;
+}
+const core::vector3df& keyValue(const SScaleKey& k)
+{
+	return k.Scale;
+}
+const core::quaternion& keyValue(const SRotationKey& k)
+{
+	return k.Rotation;
+}
+core::vector3df interpolate(const core::vector3df& a, const core::vector3df& b, f32 t)
+{
+	return a + (b - a) * t;
+}
+core::quaternion interpolate(const core::quaternion& a, const core::quaternion& b, f32 t)
+{
+	core::quaternion q;
+	q.slerp(a, b, t);
+	return q;
+}
+
+//! Sets value from the keys at frame: the key at or after the frame, or,
+//! interpolating, the way from it back to the key before; value stays when
+//! the frame lies after the last key.
+template <class TKey, class TValue>
+void lookUpKey(const core::array<TKey>& keys, f32 frame, s32& hint, bool linear, TValue& value)
+{
+	const s32 i = findKey(keys, frame, hint);
+	if (i < 0)
+		return;
+	const TKey& a = keys[static_cast<u32>(i)];
+	if (!linear || i == 0)
+	{
+		value = keyValue(a);
+		return;
+	}
+	// From a (t = 0) back to the key before it (t = 1).
+	const TKey& b = keys[static_cast<u32>(i - 1)];
+	value = interpolate(keyValue(a), keyValue(b), (frame - a.Frame) / (b.Frame - a.Frame));
 }
 } // namespace
 
@@ -149,45 +186,9 @@ void CSkinnedMesh::getFrameData(f32 frame, SJoint* joint, core::vector3df& posit
 	if (!source)
 		return;
 	const bool linear = InterpolationMode == EIM_LINEAR;
-
-	const s32 p = findKey(source->PositionKeys, frame, joint->PositionHint);
-	if (p >= 0)
-	{
-		const SPositionKey& a = source->PositionKeys[static_cast<u32>(p)];
-		if (!linear || p == 0)
-			position = a.Position;
-		else
-		{
-			const SPositionKey& b = source->PositionKeys[static_cast<u32>(p - 1)];
-			position = a.Position + (b.Position - a.Position) * keyFraction(a, b, frame);
-		}
-	}
-
-	const s32 s = findKey(source->ScaleKeys, frame, joint->ScaleHint);
-	if (s >= 0)
-	{
-		const SScaleKey& a = source->ScaleKeys[static_cast<u32>(s)];
-		if (!linear || s == 0)
-			scale = a.Scale;
-		else
-		{
-			const SScaleKey& b = source->ScaleKeys[static_cast<u32>(s - 1)];
-			scale = a.Scale + (b.Scale - a.Scale) * keyFraction(a, b, frame);
-		}
-	}
-
-	const s32 r = findKey(source->RotationKeys, frame, joint->RotationHint);
-	if (r >= 0)
-	{
-		const SRotationKey& a = source->RotationKeys[static_cast<u32>(r)];
-		if (!linear || r == 0)
-			rotation = a.Rotation;
-		else
-		{
-			const SRotationKey& b = source->RotationKeys[static_cast<u32>(r - 1)];
-			rotation.slerp(a.Rotation, b.Rotation, keyFraction(a, b, frame));
-		}
-	}
+	lookUpKey(source->PositionKeys, frame, joint->PositionHint, linear, position);
+	lookUpKey(source->ScaleKeys, frame, joint->ScaleHint, linear, scale);
+	lookUpKey(source->RotationKeys, frame, joint->RotationHint, linear, rotation);
 }
 
 void CSkinnedMesh::animateMesh(f32 frame, f32 blend)
@@ -692,18 +693,6 @@ bool isFinite(const core::vector3df& v)
 bool isFinite(const core::quaternion& q)
 {
 	return std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z) && std::isfinite(q.W);
-}
-const core::vector3df& keyValue(const SPositionKey& k)
-{
-	return k.Position;
-}
-const core::vector3df& keyValue(const SScaleKey& k)
-{
-	return k.Scale;
-}
-const core::quaternion& keyValue(const SRotationKey& k)
-{
-	return k.Rotation;
 }
 bool sameValue(const core::vector3df& a, const core::vector3df& b)
 {
