@@ -1,11 +1,14 @@
 // The embedded-file archive (chunk 12): one chunk 13 per file, holding kind,
 // name, length and the file's bytes. Textures are handed over as a window onto
-// the document file (no copy), sounds and scripts are copied once.
+// the document file (no copy), sounds and scripts are copied once. Before the
+// entries are handed over one by one, the sink is shown the whole list (read
+// from the entries' headers alone), so that it can start on them early.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "document/KelvDocumentReader.h"
+#include "engine/core/CLogCapture.h"
 #include "engine/core/ILogger.h"
 #include "engine/io/IReadFile.h"
 
@@ -41,28 +44,59 @@ void readEmbeddedTexture(CKelvDeserializer& in, IKelvEmbeddedFileSink& sink, con
 	io::IReadFile* view = io::createLimitReadFile(entry.Name.c_str(), in.getFile(), entry.DataLength);
 	if (!view)
 		return;
-	sink.addEmbeddedTexture(entry.Name, view);
+	sink.addEmbeddedTexture(entry, view);
 	view->drop();
 }
 
-//! Reads one entry's header and hands its data over. The caller moves on to
-//! the entry's end afterwards, whatever was read here.
-void readArchiveEntry(CKelvDeserializer& in, SKelvReadContext& context, s32 entryEnd)
+//! Reads an entry's kind, name and length; `in` then stands at its data.
+SKelvArchiveEntry readArchiveEntryHeader(CKelvDeserializer& in, s32 entryEnd)
 {
 	SKelvArchiveEntry entry;
 	entry.Kind = in.readU32();
 	in.readString(entry.Name);
 	entry.Length = in.readU32();
 	entry.DataOffset = in.getPos();
-
 	// The data belongs to the entry's chunk: a length that runs past it is cut.
 	const s32 available = std::max<s32>(entryEnd - entry.DataOffset, 0);
 	entry.DataLength = static_cast<s32>(std::min<u32>(entry.Length, static_cast<u32>(available)));
-	if (entry.Length > static_cast<u32>(available))
+	return entry;
+}
+
+//! Every entry of the archive whose chunk header `in` has just read, from
+//! the entries' headers alone. Reads through a reader of its own and puts the
+//! file back where it stood, so that the real pass reads and logs as if this
+//! one had not happened.
+core::array<SKelvArchiveEntry> listArchiveEntries(CKelvDeserializer& in)
+{
+	core::array<SKelvArchiveEntry> entries;
+	io::IReadFile* file = in.getFile();
+	const s32 start = file->getPos();
+	os::CLogCapture quiet;
+	quiet.begin();
+	Ref<CKelvDeserializer> scan = Ref<CKelvDeserializer>::adopt(new CKelvDeserializer(file, nullptr, nullptr));
+	scan->readSubChunks(in.currentChunkEnd(), [&](u16 tag) {
+		if (tag != EKT_ARCHIVE_ENTRY)
+			return false;
+		const s32 entryEnd = scan->currentChunkEnd();
+		entries.push_back(readArchiveEntryHeader(*scan, entryEnd));
+		scan->seekTo(entryEnd);
+		return true;
+	});
+	quiet.end();
+	file->seek(start);
+	return entries;
+}
+
+//! Reads one entry's header and hands its data over. The caller moves on to
+//! the entry's end afterwards, whatever was read here.
+void readArchiveEntry(CKelvDeserializer& in, SKelvReadContext& context, s32 entryEnd)
+{
+	const SKelvArchiveEntry entry = readArchiveEntryHeader(in, entryEnd);
+	if (entry.Length > static_cast<u32>(entry.DataLength))
 	{
 		c8 msg[160];
 		std::snprintf(msg, sizeof(msg), "Embedded file claims %u bytes but its entry holds %d; using those",
-		              static_cast<unsigned>(entry.Length), static_cast<int>(available));
+		              static_cast<unsigned>(entry.Length), static_cast<int>(entry.DataLength));
 		os::Printer::log(msg, entry.Name.c_str(), ELL_ERROR);
 	}
 
@@ -106,6 +140,9 @@ void readArchiveEntry(CKelvDeserializer& in, SKelvReadContext& context, s32 entr
 
 void readKelvArchive(CKelvDeserializer& in, SKelvReadContext& context)
 {
+	IKelvEmbeddedFileSink* sink = context.EmbeddedFiles;
+	if (sink)
+		sink->beginArchive(in.getFile(), listArchiveEntries(in));
 	in.readSubChunks(in.currentChunkEnd(), [&](u16 tag) {
 		if (tag != EKT_ARCHIVE_ENTRY)
 			return false;
@@ -115,5 +152,7 @@ void readKelvArchive(CKelvDeserializer& in, SKelvReadContext& context)
 		in.seekTo(entryEnd);
 		return true;
 	});
+	if (sink)
+		sink->endArchive();
 }
 } // namespace orv::kelv

@@ -77,9 +77,16 @@ public:
 	//! False when the file is not wanted (a resource of that name exists
 	//! already: the first one registered wins). Its data is then skipped unread.
 	virtual bool wantsEmbeddedFile(E_KELV_EMBEDDED_KIND kind, const core::stringc& name) = 0;
+	//! Called before the first entry is handed over, with every entry of the
+	//! archive in file order (as their headers say) and the document file, so
+	//! that work on them can start early. The calls below follow in the same
+	//! order as without it. The file must be left where it stands.
+	virtual void beginArchive(io::IReadFile* /*document*/, const core::array<SKelvArchiveEntry>& /*entries*/) {}
+	//! Called after the last entry of the archive.
+	virtual void endArchive() {}
 	//! A window onto the document file over the texture's bytes, named with the
 	//! entry's name. Grab it to keep it.
-	virtual void addEmbeddedTexture(const core::stringc& name, io::IReadFile* data) = 0;
+	virtual void addEmbeddedTexture(const SKelvArchiveEntry& entry, io::IReadFile* data) = 0;
 	//! The sound file's bytes; copy what must be kept.
 	virtual void addEmbeddedSound(const core::stringc& name, const u8* data, s32 size) = 0;
 	//! Reads an embedded mesh record at the current position of `in`; its data

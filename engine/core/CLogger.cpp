@@ -1,8 +1,10 @@
 #include "engine/core/CLogger.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
+#include "engine/core/CLogCapture.h"
 #include "engine/core/orvString.h"
 
 namespace orv
@@ -64,34 +66,53 @@ namespace os
 {
 namespace
 {
+// Log calls may come from helper threads: the entry is read and the logger
+// called under one lock, so lines never interleave and the logger is not
+// changed under a caller. Recursive, because a receiver may log in turn.
+std::recursive_mutex PrinterMutex;
 ILogger* ProcessLogger = nullptr;
-}
+} // namespace
 
 void Printer::log(const c8* text, ELOG_LEVEL level)
 {
+	if (CLogCapture* capture = CLogCapture::current())
+		return capture->add(text, nullptr, false, level);
+	std::lock_guard<std::recursive_mutex> lock(PrinterMutex);
 	if (ProcessLogger)
 		ProcessLogger->log(text, level);
 }
 
 void Printer::log(const c8* text, const c8* hint, ELOG_LEVEL level)
 {
+	if (CLogCapture* capture = CLogCapture::current())
+		return capture->add(text, hint, true, level);
+	std::lock_guard<std::recursive_mutex> lock(PrinterMutex);
 	if (ProcessLogger)
 		ProcessLogger->log(text, hint, level);
 }
 
 void Printer::log(const c16* text, ELOG_LEVEL level)
 {
+	if (CLogCapture* capture = CLogCapture::current())
+	{
+		if (text)
+			capture->add(core::utf16ToUtf8(text).c_str(), nullptr, false, level);
+		return;
+	}
+	std::lock_guard<std::recursive_mutex> lock(PrinterMutex);
 	if (ProcessLogger)
 		ProcessLogger->log(text, level);
 }
 
 ILogger* Printer::getLogger()
 {
+	std::lock_guard<std::recursive_mutex> lock(PrinterMutex);
 	return ProcessLogger;
 }
 
 void Printer::setLogger(ILogger* logger)
 {
+	std::lock_guard<std::recursive_mutex> lock(PrinterMutex);
 	ProcessLogger = logger;
 }
 } // namespace os

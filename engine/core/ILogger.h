@@ -22,6 +22,8 @@ namespace os
 //! The process-wide logger entry: a request goes to the current logger when
 //! there is one and is dropped otherwise. The entry holds no reference; whoever
 //! installs a logger clears the entry before the logger goes away.
+//! Safe to call from any thread: calls are passed on one at a time, and a
+//! thread that captures its lines (CLogCapture) keeps them to itself.
 class Printer
 {
 public:

@@ -57,7 +57,16 @@ void CGUIEnvironment::loadBuiltInFont()
 	io::IReadFile* file =
 		io::createMemoryReadFile(bmp.data(), static_cast<s32>(bmp.size()), BuiltInFontName, false);
 	CGUIFont* font = new CGUIFont(this, BuiltInFontName);
-	if (!file || bmp.empty() || !font->load(file))
+	// Text is drawn in 2D with nearest filtering, which never reads smaller
+	// levels: the font's texture goes without them, which spares building them
+	// (with a software renderer, a good part of the time to the first frame).
+	const bool mipMaps = Driver && Driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+	if (Driver)
+		Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
+	const bool loaded = file && !bmp.empty() && font->load(file);
+	if (Driver)
+		Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
+	if (!loaded)
 	{
 		os::Printer::log("Error: Could not load built-in Font. Did you compile without the BMP loader?", ELL_ERROR);
 		removeSpriteBank(BuiltInFontName, font->getSpriteBank());

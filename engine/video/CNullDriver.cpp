@@ -290,11 +290,23 @@ ITexture* CNullDriver::getTexture(io::IReadFile* file)
 		return nullptr;
 	if (ITexture* texture = findTexture(file->getFileName()))
 		return texture;
+	IImage* image = createImageFromFile(file);
+	ITexture* texture = getTextureFromDecodedImage(file->getFileName(), image);
+	if (image)
+		image->drop();
+	return texture;
+}
 
-	ITexture* texture = loadTextureFromFile(file);
+ITexture* CNullDriver::getTextureFromDecodedImage(const c8* fileName, IImage* image)
+{
+	if (!fileName)
+		return nullptr;
+	if (ITexture* texture = findTexture(fileName))
+		return texture;
+	ITexture* texture = createLoadedTexture(image, fileName);
 	if (!texture)
 	{
-		os::Printer::log("Could not load texture", file->getFileName(), ELL_WARNING);
+		os::Printer::log("Could not load texture", fileName, ELL_WARNING);
 		return nullptr;
 	}
 	addTexture(texture);
@@ -307,11 +319,16 @@ ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashNa
 	IImage* image = createImageFromFile(file);
 	if (!image)
 		return nullptr;
-	const c8* name = hashName ? hashName : file->getFileName();
-	ITexture* texture = createTextureFromDecodedImage(image, name);
+	ITexture* texture = createLoadedTexture(image, hashName ? hashName : file->getFileName());
+	image->drop();
+	return texture;
+}
+
+ITexture* CNullDriver::createLoadedTexture(IImage* image, const c8* name)
+{
+	ITexture* texture = image ? createTextureFromDecodedImage(image, name) : nullptr;
 	if (texture)
 		os::Printer::log("Loaded texture", name, ELL_INFORMATION);
-	image->drop();
 	return texture;
 }
 

@@ -36,6 +36,7 @@ public:
 	ITexture* getTexture(io::IReadFile* file) override;
 	ITexture* getTexture(const core::stringc& filename) override;
 	ITexture* getTexture(const c8* filename) override;
+	ITexture* getTextureFromDecodedImage(const c8* fileName, IImage* image) override;
 	ITexture* getTextureByIndex(u32 index) override;
 	u32 getTextureCount() const override;
 	void renameTexture(ITexture* texture, const c8* newName) override;
@@ -243,6 +244,9 @@ protected:
 	//! Loads an image from the file and makes a texture of it (one reference
 	//! for the caller, not cached); null when no loader can read the file.
 	ITexture* loadTextureFromFile(io::IReadFile* file, const c8* hashName = nullptr);
+	//! A texture of the decoded image (not cached), logged as loaded; null
+	//! without image or when the texture cannot be made.
+	ITexture* createLoadedTexture(IImage* image, const c8* name);
 	//! As createDeviceDependentTexture for an image the driver just decoded
 	//! and nobody else holds: the texture may keep that image itself instead
 	//! of a converted copy when it already has the texture's format and size.

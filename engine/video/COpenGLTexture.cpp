@@ -82,6 +82,16 @@ COpenGLTexture::COpenGLTexture(IImage* image, const c8* name, COpenGLDriver* dri
 
 	glGenTextures(1, &TextureName);
 	uploadTexture(true);
+
+	// The context holds the pixels now. A second copy here would only double
+	// the memory of every texture (with a software renderer both copies are
+	// in this process), so it is dropped where the context gives the very
+	// same pixels back: locking reads them back then.
+	if (ColorFormat == ECF_A8R8G8B8 || ColorFormat == ECF_R8G8B8)
+	{
+		KeepImage = false;
+		releaseImage();
+	}
 }
 
 COpenGLTexture::COpenGLTexture(const c8* name, COpenGLDriver* driver) : ITexture(name), Driver(driver)
@@ -183,12 +193,36 @@ void COpenGLTexture::uploadTexture(bool newTexture)
 		regenerateMipMapLevels();
 }
 
+void COpenGLTexture::releaseImage()
+{
+	if (KeepImage || !Image)
+		return;
+	Image->drop();
+	Image = nullptr;
+}
+
+void COpenGLTexture::restoreImage()
+{
+	if (Image || KeepImage || !TextureName)
+		return;
+	// Read level 0 back in the format it was uploaded in: the same bytes,
+	// top row first as they went up.
+	Image = new CImage(ColorFormat, TextureSize);
+	Driver->setActiveTexture(0, this);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glGetTexImage(GL_TEXTURE_2D, 0, PixelFormat, PixelType, Image->lock());
+}
+
 void COpenGLTexture::regenerateMipMapLevels()
 {
-	if (!HasMipMaps || !Image || !TextureName)
+	if (!HasMipMaps || !TextureName)
 		return;
 	if (AutomaticMipmapUpdate)
 		return; // the context rebuilds them on every upload
+	const bool restored = !Image;
+	restoreImage();
+	if (!Image)
+		return;
 
 	// Each level halves the one before (no side below 1), scaled from the
 	// kept image.
@@ -206,6 +240,8 @@ void COpenGLTexture::regenerateMipMapLevels()
 			static_cast<GLsizei>(size.Height), 0, PixelFormat, PixelType, mip->lock());
 		mip->drop();
 	}
+	if (restored)
+		releaseImage();
 }
 
 u32 COpenGLTexture::getPitch() const
@@ -221,7 +257,9 @@ void* COpenGLTexture::lock(bool readOnly)
 		return nullptr;
 	ReadOnlyLock = readOnly;
 
-	if (!Image || IsRenderTarget)
+	if (!Image && !KeepImage && !IsRenderTarget)
+		restoreImage();
+	else if (!Image || IsRenderTarget)
 	{
 		// Read the pixels back from the texture, as 32-bit BGRA, bottom row
 		// first unless the context can turn them itself.
@@ -267,6 +305,7 @@ void COpenGLTexture::unlock()
 			uploadTexture(false);
 	}
 	ReadOnlyLock = false;
+	releaseImage();
 }
 
 void COpenGLTexture::unbindRTT()

@@ -1,6 +1,7 @@
-// Textures of the OpenGL driver. COpenGLTexture keeps a copy of its image in
-// the texture's own format and size and uploads it; locking hands out that
-// copy. COpenGLFBOTexture is a render target drawn through a frame buffer
+// Textures of the OpenGL driver. COpenGLTexture uploads a copy of its image
+// in the texture's own format and size; locking hands out that copy. Where
+// the context gives the same pixels back (8-bit channels), the copy is not
+// kept after the upload: a lock reads it back and unlocking drops it again. COpenGLFBOTexture is a render target drawn through a frame buffer
 // object; COpenGLFBODepthTexture is the depth buffer such targets share.
 #pragma once
 
@@ -37,6 +38,8 @@ public:
 	bool isRenderTarget() const override { return IsRenderTarget; }
 
 	GLuint getOpenGLTextureName() const { return TextureName; }
+	//! Whether a copy of the pixels is held in memory right now.
+	bool holdsImage() const { return Image != nullptr; }
 	//! False when the texture could not be created; it then draws as none.
 	bool isValid() const { return TextureName != 0; }
 	void setIsRenderTarget(bool isTarget) { IsRenderTarget = isTarget; }
@@ -61,6 +64,10 @@ protected:
 	bool setGLFormats();
 	//! Uploads the kept image (and builds the mip map levels when asked).
 	void uploadTexture(bool newTexture);
+	//! Drops the image unless the texture keeps it.
+	void releaseImage();
+	//! Reads a dropped image back from the context.
+	void restoreImage();
 
 	core::dimension2du ImageSize;
 	core::dimension2du TextureSize;
@@ -75,6 +82,7 @@ protected:
 	bool AutomaticMipmapUpdate = false;
 	bool IsRenderTarget = false;
 	bool ReadOnlyLock = false;
+	//! False when the image is only held while the texture is locked.
 	bool KeepImage = true;
 };
 

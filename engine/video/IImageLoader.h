@@ -1,5 +1,7 @@
 // Image file readers. The video driver keeps a list of them and picks one by
-// the file's name first and by its content second.
+// the file's name first and by its content second. A loader keeps no state
+// between calls: documents have their textures decoded by several threads at
+// once, each with its own file.
 #pragma once
 
 #include "engine/core/IReferenceCounted.h"

@@ -87,6 +87,11 @@ public:
 	virtual ITexture* getTexture(io::IReadFile* file) = 0;
 	virtual ITexture* getTexture(const core::stringc& filename) = 0;
 	virtual ITexture* getTexture(const c8* filename) = 0;
+	//! As getTexture(file) for a file whose image was decoded elsewhere (null
+	//! when no loader could read it): the same lookup, naming, caching and log
+	//! lines. The texture may keep the image itself, so the caller must not
+	//! change it afterwards.
+	virtual ITexture* getTextureFromDecodedImage(const c8* fileName, IImage* image) = 0;
 	//! Null when the index is out of range.
 	virtual ITexture* getTextureByIndex(u32 index) = 0;
 	virtual u32 getTextureCount() const = 0;

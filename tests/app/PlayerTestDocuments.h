@@ -99,7 +99,10 @@ inline std::vector<u8> makeBadIndexDocument(const std::string& script = "")
 //! "Player" bytes, the document and a trailer: what publishing produces.
 inline std::vector<u8> makeExecutableBytes(const std::vector<u8>& document, app::SPlayerTrailer trailer)
 {
-	std::vector<u8> exe(1000, 0xCC);
+	constexpr size_t playerBytes = 1000;
+	std::vector<u8> exe;
+	exe.reserve(playerBytes + document.size() + app::PLAYER_TRAILER_SIZE);
+	exe.assign(playerBytes, 0xCC);
 	trailer.documentStart = static_cast<u32>(exe.size());
 	trailer.documentSize = static_cast<u32>(document.size());
 	exe.insert(exe.end(), document.begin(), document.end());

@@ -44,11 +44,12 @@ public:
 		Asked.push_back(name);
 		return name.find("unwanted") == core::stringc::npos;
 	}
-	void addEmbeddedTexture(const core::stringc& name, io::IReadFile* data) override
+	void beginArchive(io::IReadFile*, const core::array<SKelvArchiveEntry>& entries) override { Listed = entries; }
+	void addEmbeddedTexture(const SKelvArchiveEntry& entry, io::IReadFile* data) override
 	{
 		std::string bytes(static_cast<size_t>(data->getSize()), '\0');
 		data->read(bytes.data(), data->getSize());
-		Textures.emplace_back(name, bytes);
+		Textures.emplace_back(entry.Name, bytes);
 		TextureFileNames.push_back(data->getFileName());
 	}
 	void addEmbeddedSound(const core::stringc& name, const u8* data, s32 size) override
@@ -64,6 +65,8 @@ public:
 	}
 
 	std::vector<core::stringc> Asked;
+	//! What beginArchive was shown.
+	core::array<SKelvArchiveEntry> Listed;
 	std::vector<std::pair<std::string, std::string>> Textures;
 	std::vector<std::string> TextureFileNames;
 	std::vector<std::pair<std::string, std::string>> Sounds;
@@ -75,7 +78,21 @@ s32 readBytes(const std::vector<u8>& bytes, SKelvReadContext& context, const cha
 {
 	return readKelvDocument(test::memoryFile(bytes, name).get(), context);
 }
+//! The entries listed ahead of the archive read are those the read met.
+void expectSameEntries(const core::array<SKelvArchiveEntry>& listed, const core::array<SKelvArchiveEntry>& read)
+{
+	ASSERT_EQ(listed.size(), read.size());
+	for (u32 i = 0; i < listed.size(); ++i)
+	{
+		EXPECT_EQ(listed[i].Kind, read[i].Kind) << i;
+		EXPECT_EQ(listed[i].Name, read[i].Name) << i;
+		EXPECT_EQ(listed[i].Length, read[i].Length) << i;
+		EXPECT_EQ(listed[i].DataOffset, read[i].DataOffset) << i;
+		EXPECT_EQ(listed[i].DataLength, read[i].DataLength) << i;
+	}
+}
 } // namespace
+
 
 TEST(KelvDocumentReader, TypicalDocumentReadsCompletely)
 {
@@ -252,6 +269,7 @@ TEST(KelvDocumentReader, EmbeddedResourcesGoToTheSink)
 	EXPECT_EQ(listing.size(), 8u);
 	// An empty file is listed but not handed over.
 	EXPECT_EQ(sink.Asked.size(), 6u);
+	expectSameEntries(sink.Listed, listing);
 }
 
 TEST(KelvDocumentReader, EntryLengthIsCutToItsChunk)
@@ -299,7 +317,9 @@ TEST(KelvDocumentReader, TruncatedDocumentsKeepWhatWasRead)
 		Ref<CKelvWarningAndErrorReceiver> report =
 			Ref<CKelvWarningAndErrorReceiver>::adopt(new CKelvWarningAndErrorReceiver);
 		CRecordingReader records;
+		CRecordingSink sink;
 		SKelvReadContext context;
+		context.EmbeddedFiles = &sink;
 		context.ArchiveListing = &listing;
 		context.LoadReport = report.get();
 		context.Records = &records;
@@ -312,6 +332,8 @@ TEST(KelvDocumentReader, TruncatedDocumentsKeepWhatWasRead)
 			// Entries only ever grow with the cut.
 			EXPECT_GE(listing.size(), lastCount) << cut;
 			lastCount = listing.size();
+			// The list shown ahead of the read is what the read then meets.
+			expectSameEntries(sink.Listed, listing);
 		}
 		EXPECT_LE(report->getEntryCount(), 2u);
 	}

@@ -80,7 +80,7 @@ class CKelvGreedySink : public kelv::IKelvEmbeddedFileSink
 {
 public:
 	bool wantsEmbeddedFile(kelv::E_KELV_EMBEDDED_KIND, const core::stringc&) override { return true; }
-	void addEmbeddedTexture(const core::stringc&, io::IReadFile* data) override
+	void addEmbeddedTexture(const kelv::SKelvArchiveEntry&, io::IReadFile* data) override
 	{
 		u8 buffer[256];
 		while (data->read(buffer, sizeof(buffer)) > 0)

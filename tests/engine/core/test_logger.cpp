@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/CLogCapture.h"
 #include "engine/core/CLogger.h"
 
 using namespace orv;
@@ -53,4 +55,58 @@ TEST(Logger, DestroyingTheProcessLoggerClearsTheEntry)
 	logger->drop();
 	EXPECT_EQ(os::Printer::getLogger(), nullptr);
 	os::Printer::log("dropped, not a dangling call"); // must not touch freed memory
+}
+
+// A capture keeps a thread's lines to itself until they are replayed, in
+// their order and with their hints, on whatever thread replays them; an inner
+// capture takes the lines while it is active and hands back to the outer one.
+TEST(Logger, CapturedLinesWaitForTheirReplay)
+{
+	Recorder rec;
+	Ref<CLogger> logger = Ref<CLogger>::adopt(new CLogger(&rec));
+	os::Printer::setLogger(logger.get());
+
+	os::CLogCapture outer;
+	os::CLogCapture inner;
+	std::thread worker([&] {
+		outer.begin();
+		os::Printer::log("first", "a.png", ELL_ERROR);
+		inner.begin();
+		os::Printer::log(u"inner", ELL_WARNING);
+		inner.end();
+		os::Printer::log("second", ELL_INFORMATION);
+		outer.end();
+		os::Printer::log("straight through", ELL_WARNING);
+	});
+	worker.join();
+	ASSERT_EQ(rec.lines.size(), 1u);
+	EXPECT_EQ(rec.lines[0].first, "straight through");
+
+	outer.replay();
+	inner.replay();
+	outer.replay(); // replaying empties a capture
+	os::Printer::setLogger(nullptr);
+	const std::vector<std::pair<std::string, ELOG_LEVEL>> expected = {{"straight through", ELL_WARNING},
+		{"first: a.png", ELL_ERROR}, {"second", ELL_INFORMATION}, {"inner", ELL_WARNING}};
+	EXPECT_EQ(rec.lines, expected);
+}
+
+// Lines from several threads at once all arrive whole.
+TEST(Logger, LinesFromSeveralThreadsArriveWhole)
+{
+	Recorder rec;
+	Ref<CLogger> logger = Ref<CLogger>::adopt(new CLogger(&rec));
+	os::Printer::setLogger(logger.get());
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 4; ++t)
+		threads.emplace_back([t] {
+			for (int i = 0; i < 200; ++i)
+				os::Printer::log("line from thread", std::to_string(t).c_str(), ELL_WARNING);
+		});
+	for (std::thread& t : threads)
+		t.join();
+	os::Printer::setLogger(nullptr);
+	ASSERT_EQ(rec.lines.size(), 800u);
+	for (const auto& line : rec.lines)
+		EXPECT_EQ(line.first.rfind("line from thread: ", 0), 0u);
 }

@@ -18,6 +18,8 @@
 #include "engine/device/orvDeviceFactory.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
+#include "engine/gui/IGUIFontBitmap.h"
+#include "engine/gui/IGUISpriteBank.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/orvVideoDrivers.h"
 
@@ -59,6 +61,13 @@ TEST(GuiFontOpenGL, DrawsCentredTextWithTheBuiltInFont)
 	gui::IGUIFont* font = device->getGUIEnvironment()->getBuiltInFont();
 	ASSERT_NE(font, nullptr);
 	device->run();
+	// Its texture is only ever drawn in 2D, without smaller levels; other
+	// textures still get them.
+	auto* bitmap = dynamic_cast<gui::IGUIFontBitmap*>(font);
+	ASSERT_NE(bitmap, nullptr);
+	ASSERT_EQ(bitmap->getSpriteBank()->getTextureCount(), 1u);
+	EXPECT_FALSE(bitmap->getSpriteBank()->getTexture(0)->hasMipMaps());
+	EXPECT_TRUE(driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS));
 
 	// What the loading screen does: centred, opaque white, no clipping.
 	const video::SColor background(255, 30, 60, 120);

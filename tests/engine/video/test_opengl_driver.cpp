@@ -3,9 +3,11 @@
 // buffers.
 #include "test_opengl_support.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/device/IGLContext.h"
+#include "engine/video/COpenGLTexture.h"
 #include "engine/video/IMaterialRendererServices.h"
 #include "engine/video/IShaderConstantSetCallBack.h"
 #include "engine/scene/IMeshBuffer.h"
@@ -192,6 +194,73 @@ TEST_F(DriverTest, TextureSizesFollowTheContext)
 	none->drop();
 	os::Printer::setLogger(nullptr);
 	logger->drop();
+}
+
+// A texture whose pixels the context gives back unchanged (8-bit channels)
+// keeps no copy of them once uploaded; locking reads them back, a writing
+// lock goes up again on unlock (mip map levels included), and the copy is
+// dropped once more. 16-bit textures keep their copy.
+TEST_F(DriverTest, UploadedTexturesHandTheirPixelsBackWithoutKeepingThem)
+{
+	struct Case
+	{
+		video::ECOLOR_FORMAT Format;
+		//! The creation flag that gives a texture of that format.
+		video::E_TEXTURE_CREATION_FLAG Flag;
+		bool Held;
+	};
+	const Case cases[] = {{video::ECF_A8R8G8B8, video::ETCF_ALWAYS_32_BIT, false},
+		{video::ECF_R8G8B8, video::ETCF_NO_ALPHA_CHANNEL, false},
+		{video::ECF_A1R5G5B5, video::ETCF_ALWAYS_16_BIT, true}};
+	for (bool automaticMipMaps : {true, false})
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(std::to_string(c.Format) + (automaticMipMaps ? " automatic" : " built") + " mip maps");
+			driver->disableFeature(video::EVDF_MIP_MAP_AUTO_UPDATE, !automaticMipMaps);
+			// An odd width, so that rows are not a multiple of four bytes.
+			video::IImage* image = new video::CImage(c.Format, core::dimension2du(5, 3));
+			for (u32 y = 0; y < 3; ++y)
+				for (u32 x = 0; x < 5; ++x)
+					image->setPixel(x, y, video::SColor(x == 0 ? 0 : 255, 40 * x, 60 * y, 7 + x * y));
+			driver->setTextureCreationFlag(c.Flag, true);
+			auto* texture = dynamic_cast<video::COpenGLTexture*>(driver->addTexture("pixels", image));
+			driver->setTextureCreationFlag(video::ETCF_NO_ALPHA_CHANNEL, false);
+			driver->setTextureCreationFlag(video::ETCF_ALWAYS_32_BIT, true);
+			ASSERT_NE(texture, nullptr);
+			ASSERT_EQ(texture->getColorFormat(), c.Format);
+			EXPECT_EQ(texture->holdsImage(), c.Held);
+
+			const u8* pixels = static_cast<const u8*>(texture->lock(true));
+			ASSERT_NE(pixels, nullptr);
+			ASSERT_EQ(texture->getPitch(), image->getPitch());
+			EXPECT_EQ(std::vector<u8>(pixels, pixels + image->getImageDataSizeInBytes()),
+				std::vector<u8>(static_cast<u8*>(image->lock()),
+					static_cast<u8*>(image->lock()) + image->getImageDataSizeInBytes()));
+			texture->unlock();
+			EXPECT_EQ(texture->holdsImage(), c.Held);
+
+			// Paint it all one colour through a lock: level 0 and the smaller
+			// levels show it afterwards.
+			video::IImage* red = new video::CImage(c.Format, core::dimension2du(5, 3));
+			red->fill(video::SColor(255, 255, 0, 0));
+			std::memcpy(texture->lock(), red->lock(), red->getImageDataSizeInBytes());
+			texture->unlock();
+			EXPECT_EQ(texture->holdsImage(), c.Held);
+			driver->setActiveTexture(0, texture);
+			u8 level1[2 * 1 * 4] = {};
+			glGetTexImage(GL_TEXTURE_2D, 1, GL_RGBA, GL_UNSIGNED_BYTE, level1);
+			EXPECT_EQ(level1[0], 255);
+			EXPECT_EQ(level1[1], 0);
+			driver->setActiveTexture(0, nullptr);
+			const u8* again = static_cast<const u8*>(texture->lock(true));
+			EXPECT_EQ(std::memcmp(again, red->lock(), red->getImageDataSizeInBytes()), 0);
+			texture->unlock();
+
+			red->drop();
+			image->drop();
+			driver->removeTexture(texture);
+		}
+	driver->disableFeature(video::EVDF_MIP_MAP_AUTO_UPDATE, false);
 }
 
 TEST_F(DriverTest, RenderTargetsWithoutFrameBufferObjectsFitTheWindow)
