@@ -29,6 +29,7 @@ CFrameCapture::CFrameCapture()
 	if (const char* file = std::getenv("VANTORIX_CAPTURE_FILE"))
 		CaptureFile = file;
 	ExitAfterFrame = readFrameNumber("VANTORIX_EXIT_AFTER_FRAME");
+	Fault = parseTestFault(std::getenv("VANTORIX_TEST_FAULT"));
 }
 
 void CFrameCapture::capture(OrvaneDevice* device, const core::stringc& title,
@@ -51,6 +52,8 @@ void CFrameCapture::capture(OrvaneDevice* device, const core::stringc& title,
 
 void CFrameCapture::afterPresent(OrvaneDevice* device)
 {
+	if (FrameCount >= 1)
+		raiseTestFault(Fault);
 	if (ExitAfterFrame != 0 && FrameCount >= ExitAfterFrame && device)
 		device->closeDevice();
 }

@@ -4,12 +4,15 @@
 //   N (counted from 1) to PATH as an image, and beside it PATH.txt with the
 //   window title on its first line ("title: ...") and the debug console's
 //   lines after it ("console: ...");
-//   VANTORIX_EXIT_AFTER_FRAME=N ends the frame loop after frame N.
+//   VANTORIX_EXIT_AFTER_FRAME=N ends the frame loop after frame N;
+//   VANTORIX_TEST_FAULT=segfault, abort or exception makes the player fault
+//   that way after its first frame (for checks of crash reports).
 // Without the variables it does nothing.
 #pragma once
 
 #include <string>
 
+#include "app/TestFault.h"
 #include "engine/core/orvArray.h"
 #include "engine/core/orvString.h"
 
@@ -30,7 +33,8 @@ public:
 	bool afterDraw() { return ++FrameCount == CaptureFrame && !CaptureFile.empty(); }
 	//! Writes the back buffer and the text beside it.
 	void capture(OrvaneDevice* device, const core::stringc& title, const core::array<core::stringc>& console);
-	//! Called after the frame is presented: closes the device when asked.
+	//! Called after the frame is presented: closes the device or faults when
+	//! asked.
 	void afterPresent(OrvaneDevice* device);
 
 	u32 getFrameCount() const { return FrameCount; }
@@ -40,6 +44,7 @@ private:
 	u32 CaptureFrame = 0;
 	std::string CaptureFile;
 	u32 ExitAfterFrame = 0;
+	ETestFault Fault = ETestFault::None;
 };
 } // namespace app
 } // namespace orv

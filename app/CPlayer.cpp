@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/CrashReporter.h"
 #include "app/PlayerCursorRule.h"
 #include "app/PlayerScriptFunctions.h"
 
@@ -68,8 +69,12 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 		return;
 	showLoadingScreen();
 
-	// Without a usable sound output the player goes on silently.
-	SoundEngine = snd::createSoundEngine();
+	// Without a usable sound output the player goes on silently. The sound
+	// engine's log lines go to standard error (its stand-in for the debugger
+	// output) only: with standard output as well, a terminal would show each
+	// line twice.
+	SoundEngine = snd::createSoundEngine(snd::ESOD_AUTO_DETECT,
+	                                     snd::ESEO_DEFAULT_OPTIONS & ~snd::ESEO_PRINT_DEBUG_INFO_TO_STDOUT);
 	EditServices = new kelv::COrvEditServices(Device, SoundEngine);
 	kelv::COrvEditServices::setCurrent(EditServices);
 
@@ -302,6 +307,7 @@ void CPlayer::loadDocument(kelv::CKelvWarningAndErrorReceiver* report)
 	DocumentLoadResult = Document->load(file.get());
 	Document->setLoadReportReceiver(nullptr);
 	DocumentTitle = Document->getSettings().Title;
+	setCrashReportDocument(DocumentTitle.c_str(), Trailer.documentSize);
 	ShowFrameRate = (Document->getSettings().Flags & 1) != 0;
 
 	char line[160];

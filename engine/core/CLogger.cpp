@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/CLogCapture.h"
+#include "engine/core/CLogHistory.h"
 #include "engine/core/orvString.h"
 
 namespace orv
@@ -24,6 +25,10 @@ void CLogger::log(const c8* text, ELOG_LEVEL level)
 {
 	if (level < LogLevel || !text)
 		return;
+	if (History)
+		History->add(text);
+	if (CopyToStandardError)
+		std::fprintf(stderr, "%s\n", text);
 	if (Receiver)
 	{
 		SEvent event;
@@ -33,6 +38,8 @@ void CLogger::log(const c8* text, ELOG_LEVEL level)
 		if (Receiver->OnEvent(event))
 			return;
 	}
+	if (CopyToStandardError)
+		return;
 	std::fputs(text, stdout);
 	std::fputc('\n', stdout);
 	std::fflush(stdout);

@@ -1,12 +1,18 @@
 // The engine logger: drops messages below its level, hands the rest to the
 // event receiver as log-text events and prints what the receiver does not
 // absorb to standard output.
+//
+// A program can also have every line copied to standard error (so that a user
+// who starts it from a terminal sees its log whatever the receiver does) and
+// kept in a history of recent lines (for crash reports).
 #pragma once
 
 #include "engine/core/ILogger.h"
 
 namespace orv
 {
+class CLogHistory;
+
 class CLogger : public ILogger
 {
 public:
@@ -23,8 +29,18 @@ public:
 
 	void setReceiver(IEventReceiver* receiver) { Receiver = receiver; }
 
+	//! Every line that passes the level is written to standard error before
+	//! the receiver sees it. A line the receiver does not absorb is then not
+	//! printed to standard output as well, so a terminal shows it once.
+	void setCopyToStandardError(bool on) { CopyToStandardError = on; }
+	//! Every line that passes the level is added to `history` (not owned;
+	//! null for none).
+	void setHistory(CLogHistory* history) { History = history; }
+
 private:
 	ELOG_LEVEL LogLevel = ELL_INFORMATION;
 	IEventReceiver* Receiver;
+	bool CopyToStandardError = false;
+	CLogHistory* History = nullptr;
 };
 } // namespace orv

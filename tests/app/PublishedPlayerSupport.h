@@ -65,9 +65,11 @@ class CChild
 {
 public:
 	//! Starts `program` with `args` (without argument 0) and the test's own
-	//! environment, where `env` replaces or adds variables.
+	//! environment, where `env` replaces or adds variables. Standard error
+	//! goes to the log as well, or to `errorPath` when that is given.
 	CChild(const std::string& program, const std::vector<std::string>& args,
-	       const std::map<std::string, std::string>& env, const std::string& logPath)
+	       const std::map<std::string, std::string>& env, const std::string& logPath,
+	       const std::string& errorPath = "")
 	    : LogPath(logPath)
 	{
 		std::vector<std::string> argStrings{program};
@@ -94,7 +96,10 @@ public:
 		posix_spawn_file_actions_init(&actions);
 		posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
 		posix_spawn_file_actions_addopen(&actions, 1, LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-		posix_spawn_file_actions_adddup2(&actions, 1, 2);
+		if (errorPath.empty())
+			posix_spawn_file_actions_adddup2(&actions, 1, 2);
+		else
+			posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		Started = posix_spawnp(&Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
 		posix_spawn_file_actions_destroy(&actions);
 	}
@@ -139,6 +144,8 @@ public:
 	}
 
 	bool exitedWith(int code) const { return Finished && WIFEXITED(Status) && WEXITSTATUS(Status) == code; }
+	//! Ended, through a signal or with a status other than 0.
+	bool failed() const { return Finished && !exitedWith(0); }
 
 	//! For failure messages: how it ended and what it printed.
 	std::string describe() const

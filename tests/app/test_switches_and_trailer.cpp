@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/CrashReporter.h"
 #include "app/SPlayerTrailer.h"
 #include "app/SStartupSwitches.h"
 #include "engine/core/orvString.h"
@@ -103,4 +104,26 @@ TEST(PlayerTrailer, WrongMagicGivesDefaultsAndTextsStayInTheirField)
 	writePlayerTrailer(t, b);
 	ASSERT_TRUE(parsePlayerTrailer(b, r));
 	EXPECT_EQ(r.loadingText, std::string(253, 'x'));
+}
+
+// Crash reports go to $XDG_STATE_HOME/vantorix, or ~/.local/state/vantorix
+// when that is unset or not an absolute path.
+TEST(CrashReportFolder, StateHomeOrTheDefaultBelowHome)
+{
+	struct Case
+	{
+		const char* StateHome;
+		const char* Home;
+		const char* Folder;
+	} cases[] = {
+	    {"/state", "/home/u", "/state/vantorix"},
+	    {nullptr, "/home/u", "/home/u/.local/state/vantorix"},
+	    {"", "/home/u", "/home/u/.local/state/vantorix"},
+	    {"relative/state", "/home/u", "/home/u/.local/state/vantorix"},
+	    {nullptr, nullptr, ""},
+	    {nullptr, "relative", ""},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(crashReportFolder(c.StateHome, c.Home), c.Folder)
+		    << (c.StateHome ? c.StateHome : "(unset)") << " " << (c.Home ? c.Home : "(unset)");
 }

@@ -70,9 +70,12 @@ TEST_F(ScriptTest, MemoryLimitHoldsForEveryKindOfScriptMemory)
 		{"one large buffer", "var big = new ArrayBuffer(1 << 30); for (;;) {}"},
 		{"buffers in a promise job", "var all = []; Promise.resolve().then(function () { for (;;) all.push(new "
 									 "ArrayBuffer(1 << 20)); });"},
-		{"strings", "var all = []; for (var i = 0;; ++i) all.push(new Array(1 << 16).join(String.fromCharCode(65 + "
-					"i % 26)));"},
+		{"strings", "var all = []; for (var i = 0;; ++i) all.push(String.fromCharCode(65 + i % 26).repeat(1 << 20).toLowerCase());"},
 	};
+	// Every case reaches the memory limit in well under a second (the strings
+	// are made flat, so their characters really are allocated); the clock is
+	// only a backstop, generous for a busy machine under the sanitizers.
+	Engine->setTimeBudget(60000);
 	for (const SCase& c : cases)
 	{
 		SCOPED_TRACE(c.Kind);

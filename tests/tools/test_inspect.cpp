@@ -1,6 +1,8 @@
 // vantorix-inspect on documents and published executables, mostly through its
-// JSON output, which is checked with a strict JSON reader.
+// JSON output, which is read back with nlohmann-json (whose parser also
+// rejects strings that are not valid UTF-8).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "MiniJson.h"
 #include "app/SPlayerTrailer.h"
 #include "document/KelvTestDocuments.h"
 #include "document/KelvRecordTags.h"
@@ -17,8 +18,7 @@
 #include "tools/inspect/CKelvInspector.h"
 
 using namespace orv;
-using orv::test::CMiniJson;
-using orv::test::SJsonValue;
+using Json = nlohmann::json;
 using orv::tools::CKelvDocumentWriter;
 
 namespace
@@ -39,30 +39,14 @@ void writeFile(const std::string& path, const std::vector<u8>& bytes)
 	std::fclose(f);
 }
 
-bool isValidUtf8(const std::string& s)
-{
-	for (size_t i = 0; i < s.size();)
-	{
-		const unsigned char c = static_cast<unsigned char>(s[i]);
-		size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-		if (n == 0 || i + n > s.size())
-			return false;
-		for (size_t k = 1; k < n; ++k)
-			if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-				return false;
-		i += n;
-	}
-	return true;
-}
-
-SJsonValue inspectJson(const std::string& path)
+//! The JSON output for the file; members that are missing read as null.
+Json inspectJson(const std::string& path)
 {
 	tools::SInspectReport report;
 	tools::inspectFile(path.c_str(), report);
 	const std::string json = tools::formatInspectJson(report);
-	EXPECT_TRUE(isValidUtf8(json));
-	SJsonValue v;
-	EXPECT_TRUE(CMiniJson::parse(json, v)) << json;
+	Json v = Json::parse(json, nullptr, false);
+	EXPECT_FALSE(v.is_discarded()) << json;
 	return v;
 }
 
@@ -75,32 +59,32 @@ std::vector<u8> documentWithOddNames()
 	return test::makeTypicalDocument(o);
 }
 
-void expectTypicalDocument(const SJsonValue& v)
+void expectTypicalDocument(Json& v)
 {
-	ASSERT_EQ(v["header"].Type, SJsonValue::Object);
-	EXPECT_EQ(v["header"]["magic"].StringValue, "kelv");
-	EXPECT_EQ(v["header"]["version"].StringValue, "0450");
-	EXPECT_EQ(v["result"].NumberValue, 0);
+	ASSERT_TRUE(v["header"].is_object());
+	EXPECT_EQ(v["header"]["magic"], "kelv");
+	EXPECT_EQ(v["header"]["version"], "0450");
+	EXPECT_EQ(v["result"], 0);
 
-	const SJsonValue& top = v["topLevel"];
-	ASSERT_EQ(top.Items.size(), 3u);
-	EXPECT_EQ(top.Items[0]["tag"].NumberValue, 1);
-	EXPECT_EQ(top.Items[1]["tag"].NumberValue, 12);
-	EXPECT_EQ(top.Items[2]["tag"].NumberValue, 23);
-	EXPECT_EQ(top.Items[2]["size"].NumberValue, 4);
+	Json& top = v["topLevel"];
+	ASSERT_EQ(top.size(), 3u);
+	EXPECT_EQ(top[0]["tag"], 1);
+	EXPECT_EQ(top[1]["tag"], 12);
+	EXPECT_EQ(top[2]["tag"], 23);
+	EXPECT_EQ(top[2]["size"], 4);
 
-	const SJsonValue& archive = v["archive"];
-	ASSERT_EQ(archive.Items.size(), 7u);
-	EXPECT_EQ(archive.Items[0]["name"].StringValue, "C:/Users/author/Documents/textures/wall00.png");
-	EXPECT_EQ(archive.Items[0]["kind"].NumberValue, 1);
-	EXPECT_EQ(archive.Items[0]["length"].NumberValue, 300);
-	EXPECT_EQ(archive.Items[2]["name"].StringValue, "#internal_lightmap0");
-	EXPECT_EQ(archive.Items[4]["name"].StringValue, "#mesh_level");
-	EXPECT_EQ(archive.Items[4]["kind"].NumberValue, 4);
-	EXPECT_EQ(archive.Items[5]["name"].StringValue, "quote\"back\\slash\ttab\x01.js");
-	EXPECT_EQ(archive.Items[5]["kind"].NumberValue, 8);
+	Json& archive = v["archive"];
+	ASSERT_EQ(archive.size(), 7u);
+	EXPECT_EQ(archive[0]["name"], "C:/Users/author/Documents/textures/wall00.png");
+	EXPECT_EQ(archive[0]["kind"], 1);
+	EXPECT_EQ(archive[0]["length"], 300);
+	EXPECT_EQ(archive[2]["name"], "#internal_lightmap0");
+	EXPECT_EQ(archive[4]["name"], "#mesh_level");
+	EXPECT_EQ(archive[4]["kind"], 4);
+	EXPECT_EQ(archive[5]["name"], "quote\"back\\slash\ttab\x01.js");
+	EXPECT_EQ(archive[5]["kind"], 8);
 	// Invalid bytes become U+FFFD; valid sequences stay.
-	EXPECT_EQ(archive.Items[6]["name"].StringValue, "bad\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdutf8 \xc3\xa9.js");
+	EXPECT_EQ(archive[6]["name"], "bad\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdutf8 \xc3\xa9.js");
 }
 } // namespace
 
@@ -108,10 +92,10 @@ TEST(Inspect, DocumentJson)
 {
 	const std::string path = tempPath("inspect_document.kelv");
 	writeFile(path, documentWithOddNames());
-	const SJsonValue v = inspectJson(path);
-	ASSERT_EQ(v.Type, SJsonValue::Object);
-	EXPECT_TRUE(v.has("trailer"));
-	EXPECT_EQ(v["trailer"].Type, SJsonValue::Null);
+	Json v = inspectJson(path);
+	ASSERT_TRUE(v.is_object());
+	EXPECT_TRUE(v.contains("trailer"));
+	EXPECT_TRUE(v["trailer"].is_null());
 	expectTypicalDocument(v);
 	std::remove(path.c_str());
 }
@@ -143,39 +127,39 @@ TEST(Inspect, PublishedExecutableJson)
 
 	const std::string path = tempPath("inspect_published.bin");
 	writeFile(path, bytes);
-	const SJsonValue v = inspectJson(path);
-	const SJsonValue& tr = v["trailer"];
-	ASSERT_EQ(tr.Type, SJsonValue::Object);
-	EXPECT_EQ(tr["magic"].StringValue, "0x12349876");
-	EXPECT_EQ(tr["documentStart"].NumberValue, 4321);
-	EXPECT_EQ(tr["documentSize"].NumberValue, static_cast<double>(document.size()));
-	EXPECT_EQ(tr["width"].NumberValue, 800);
-	EXPECT_EQ(tr["height"].NumberValue, 600);
-	EXPECT_FALSE(tr["fullscreen"].BoolValue);
-	EXPECT_EQ(tr["driverType"].NumberValue, 4);
-	EXPECT_FALSE(tr["stencil"].BoolValue);
-	EXPECT_TRUE(tr["vsync"].BoolValue);
-	EXPECT_EQ(tr["depthBits"].NumberValue, 24);
-	EXPECT_EQ(tr["colorBits"].NumberValue, 32);
-	EXPECT_TRUE(tr["antiAlias"].BoolValue);
-	EXPECT_EQ(tr["loadingColor"].StringValue, "0xFF000000");
-	EXPECT_EQ(tr["loadingText"].StringValue, "Loading \"$PROGRESS$\"...\n");
-	EXPECT_EQ(tr["flags"].NumberValue, 2);
+	Json v = inspectJson(path);
+	Json& tr = v["trailer"];
+	ASSERT_TRUE(tr.is_object());
+	EXPECT_EQ(tr["magic"], "0x12349876");
+	EXPECT_EQ(tr["documentStart"], 4321);
+	EXPECT_EQ(tr["documentSize"], document.size());
+	EXPECT_EQ(tr["width"], 800);
+	EXPECT_EQ(tr["height"], 600);
+	EXPECT_FALSE(tr["fullscreen"].get<bool>());
+	EXPECT_EQ(tr["driverType"], 4);
+	EXPECT_FALSE(tr["stencil"].get<bool>());
+	EXPECT_TRUE(tr["vsync"].get<bool>());
+	EXPECT_EQ(tr["depthBits"], 24);
+	EXPECT_EQ(tr["colorBits"], 32);
+	EXPECT_TRUE(tr["antiAlias"].get<bool>());
+	EXPECT_EQ(tr["loadingColor"], "0xFF000000");
+	EXPECT_EQ(tr["loadingText"], "Loading \"$PROGRESS$\"...\n");
+	EXPECT_EQ(tr["flags"], 2);
 	expectTypicalDocument(v);
 
 	// Archive offsets are within the document, not the executable.
-	EXPECT_LT(v["archive"].Items[0]["offset"].NumberValue, static_cast<double>(document.size()));
+	EXPECT_LT(v["archive"][0]["offset"].get<size_t>(), document.size());
 
 	// A trailer that points past its own start is reported, not followed.
 	t.documentSize += 1;
 	app::writePlayerTrailer(t, trailer);
 	std::copy(trailer, trailer + app::PLAYER_TRAILER_SIZE, bytes.end() - app::PLAYER_TRAILER_SIZE);
 	writeFile(path, bytes);
-	const SJsonValue bad = inspectJson(path);
-	EXPECT_EQ(bad["trailer"].Type, SJsonValue::Object);
-	EXPECT_EQ(bad["result"].NumberValue, 3);
-	EXPECT_EQ(bad["error"].Type, SJsonValue::String);
-	EXPECT_TRUE(bad["archive"].Items.empty());
+	Json bad = inspectJson(path);
+	EXPECT_TRUE(bad["trailer"].is_object());
+	EXPECT_EQ(bad["result"], 3);
+	EXPECT_TRUE(bad["error"].is_string());
+	EXPECT_TRUE(bad["archive"].empty());
 	std::remove(path.c_str());
 }
 
@@ -201,21 +185,22 @@ TEST(Inspect, NotADocument)
 	{
 		const std::string path = tempPath("inspect_bad.bin");
 		writeFile(path, c.Bytes);
-		const SJsonValue v = inspectJson(path);
-		EXPECT_EQ(v["result"].NumberValue, c.Result) << c.Label;
-		EXPECT_EQ(v["header"].Type == SJsonValue::Object, c.HasHeader) << c.Label;
-		EXPECT_EQ(v["trailer"].Type, SJsonValue::Null) << c.Label;
-		EXPECT_TRUE(v["archive"].Items.empty()) << c.Label;
+		Json v = inspectJson(path);
+		EXPECT_EQ(v["result"], c.Result) << c.Label;
+		EXPECT_EQ(v["header"].is_object(), c.HasHeader) << c.Label;
+		EXPECT_TRUE(v["trailer"].is_null()) << c.Label;
+		EXPECT_TRUE(v["archive"].empty()) << c.Label;
 		std::remove(path.c_str());
 	}
 
-	const SJsonValue missing = inspectJson(tempPath("does_not_exist.kelv"));
-	EXPECT_EQ(missing["result"].NumberValue, 3);
-	EXPECT_EQ(missing["header"].Type, SJsonValue::Null);
+	Json missing = inspectJson(tempPath("does_not_exist.kelv"));
+	EXPECT_EQ(missing["result"], 3);
+	EXPECT_TRUE(missing["header"].is_null());
 }
 
 TEST(Inspect, JsonStringEscaping)
 {
+	const std::string Fffd = "\xef\xbf\xbd";
 	struct Case
 	{
 		std::string In;
@@ -225,13 +210,15 @@ TEST(Inspect, JsonStringEscaping)
 		{"plain", "\"plain\""},
 		{"a\"b\\c", "\"a\\\"b\\\\c\""},
 		{"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
-		{std::string("\x00\x1f\x7f", 3), "\"\\u0000\\u001f\\u007f\""},
+		{std::string("\x00\x1f\x7f", 3), "\"\\u0000\\u001f\x7f\""}, // DEL needs no escape
 		{"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\""},
-		{"\xff", "\"\\ufffd\""},
-		{"\xc0\x80", "\"\\ufffd\\ufffd\""},         // overlong
-		{"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}, // surrogate
-		{"\xe2\x82", "\"\\ufffd\\ufffd\""},           // cut short
-		{"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""}, // past U+10FFFF
+		// Bytes that are not UTF-8 become U+FFFD: one for each byte that
+		// cannot start or continue a sequence, one for a sequence cut short.
+		{"\xff", "\"" + Fffd + "\""},
+		{"\xc0\x80", "\"" + Fffd + Fffd + "\""},               // overlong
+		{"\xed\xa0\x80", "\"" + Fffd + Fffd + Fffd + "\""},     // surrogate
+		{"a\xe2\x82", "\"a" + Fffd + "\""},                     // cut short
+		{"\xf4\x90\x80\x80", "\"" + Fffd + Fffd + Fffd + Fffd + "\""}, // past U+10FFFF
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(tools::jsonString(c.In), c.Out);
@@ -269,14 +256,14 @@ TEST(Inspect, AnArchiveElsewhereIsReportedAsIgnored)
 	const std::string path = tempPath("inspect_ignored_archive.kelv");
 	writeFile(path, w.takeData());
 
-	const SJsonValue v = inspectJson(path);
-	EXPECT_EQ(v["result"].NumberValue, 0);
-	EXPECT_TRUE(v["archive"].Items.empty()) << "the player loads nothing";
-	const SJsonValue& ignored = v["ignoredArchive"];
-	ASSERT_EQ(ignored.Type, SJsonValue::Object);
-	EXPECT_NE(ignored["reason"].StringValue.find("tag 99, not the archive"), std::string::npos);
-	ASSERT_EQ(ignored["entries"].Items.size(), 1u);
-	EXPECT_EQ(ignored["entries"].Items[0]["name"].StringValue, "late.js");
+	Json v = inspectJson(path);
+	EXPECT_EQ(v["result"], 0);
+	EXPECT_TRUE(v["archive"].empty()) << "the player loads nothing";
+	Json& ignored = v["ignoredArchive"];
+	ASSERT_TRUE(ignored.is_object());
+	EXPECT_NE(ignored["reason"].get<std::string>().find("tag 99, not the archive"), std::string::npos);
+	ASSERT_EQ(ignored["entries"].size(), 1u);
+	EXPECT_EQ(ignored["entries"][0]["name"], "late.js");
 
 	tools::SInspectReport report;
 	ASSERT_TRUE(tools::inspectFile(path.c_str(), report));
@@ -287,7 +274,7 @@ TEST(Inspect, AnArchiveElsewhereIsReportedAsIgnored)
 
 	// Where the archive is read, there is nothing ignored.
 	writeFile(path, test::makeTypicalDocument());
-	EXPECT_EQ(inspectJson(path)["ignoredArchive"].Type, SJsonValue::Null);
+	EXPECT_TRUE(inspectJson(path)["ignoredArchive"].is_null());
 	std::remove(path.c_str());
 }
 
@@ -307,9 +294,9 @@ TEST(Inspect, CommandLine)
 	while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
 		json.append(buf, n);
 	std::fclose(f);
-	SJsonValue v;
-	EXPECT_TRUE(CMiniJson::parse(json, v));
-	EXPECT_EQ(v["archive"].Items.size(), 61u);
+	Json v = Json::parse(json, nullptr, false);
+	EXPECT_FALSE(v.is_discarded()) << json;
+	EXPECT_EQ(v["archive"].size(), 61u);
 
 	EXPECT_NE(std::system(("\"" + exe + "\" \"" + tempPath("missing.kelv") + "\" > /dev/null 2>&1").c_str()), 0);
 	EXPECT_NE(std::system(("\"" + exe + "\" > /dev/null 2>&1").c_str()), 0);
@@ -347,33 +334,33 @@ TEST(Inspect, DocumentRecordsJson)
 
 	const std::string path = tempPath("inspect_records.kelv");
 	writeFile(path, w.getData());
-	const SJsonValue v = inspectJson(path);
-	EXPECT_EQ(v["settings"]["title"].StringValue, "Inspected");
-	EXPECT_EQ(v["settings"]["flags"].NumberValue, 3);
-	EXPECT_EQ(v["startScene"].NumberValue, 1);
-	EXPECT_EQ(v["script"].NumberValue, 10);
-	const SJsonValue& scenes = v["scenes"];
-	ASSERT_EQ(scenes.Items.size(), 2u);
-	EXPECT_EQ(scenes.Items[0]["type"].NumberValue, 0);
-	EXPECT_EQ(scenes.Items[0]["name"].StringValue, "Hall");
-	EXPECT_EQ(scenes.Items[0]["background"].StringValue, "0xFF102030");
-	EXPECT_EQ(scenes.Items[0]["nodeCount"].NumberValue, 2);
-	const SJsonValue& lamp = scenes.Items[0]["nodes"].Items.at(0);
-	EXPECT_EQ(lamp["type"].StringValue, "klgh");
-	EXPECT_EQ(lamp["id"].NumberValue, 7);
-	EXPECT_EQ(lamp["name"].StringValue, "Lamp");
-	ASSERT_EQ(lamp["children"].Items.size(), 1u);
-	EXPECT_EQ(lamp["children"].Items[0]["type"].StringValue, "kcam");
-	EXPECT_EQ(scenes.Items[1]["type"].NumberValue, 1);
-	EXPECT_TRUE(scenes.Items[1]["nodes"].Items.empty());
+	Json v = inspectJson(path);
+	EXPECT_EQ(v["settings"]["title"], "Inspected");
+	EXPECT_EQ(v["settings"]["flags"], 3);
+	EXPECT_EQ(v["startScene"], 1);
+	EXPECT_EQ(v["script"], 10);
+	Json& scenes = v["scenes"];
+	ASSERT_EQ(scenes.size(), 2u);
+	EXPECT_EQ(scenes[0]["type"], 0);
+	EXPECT_EQ(scenes[0]["name"], "Hall");
+	EXPECT_EQ(scenes[0]["background"], "0xFF102030");
+	EXPECT_EQ(scenes[0]["nodeCount"], 2);
+	Json& lamp = scenes[0]["nodes"].at(0);
+	EXPECT_EQ(lamp["type"], "klgh");
+	EXPECT_EQ(lamp["id"], 7);
+	EXPECT_EQ(lamp["name"], "Lamp");
+	ASSERT_EQ(lamp["children"].size(), 1u);
+	EXPECT_EQ(lamp["children"][0]["type"], "kcam");
+	EXPECT_EQ(scenes[1]["type"], 1);
+	EXPECT_TRUE(scenes[1]["nodes"].empty());
 	std::remove(path.c_str());
 
 	// A file that is not a document has no records.
 	const std::string bad = tempPath("inspect_records_bad.kelv");
 	writeFile(bad, std::vector<u8>(20, 'x'));
-	const SJsonValue b = inspectJson(bad);
-	EXPECT_EQ(b["settings"].Type, SJsonValue::Null);
-	EXPECT_TRUE(b["scenes"].Items.empty());
+	Json b = inspectJson(bad);
+	EXPECT_TRUE(b["settings"].is_null());
+	EXPECT_TRUE(b["scenes"].empty());
 	std::remove(bad.c_str());
 }
 
@@ -404,14 +391,14 @@ TEST(Inspect, DataAfterTheDocumentIsSummarisedInOneLine)
 	                    std::to_string(unlistedOffset)),
 	          std::string::npos)
 	    << text;
-	const SJsonValue v = inspectJson(path);
-	EXPECT_EQ(v["topLevel"].Items.size(), tools::INSPECT_MAX_TOP_LEVEL_CHUNKS);
-	EXPECT_EQ(v["topLevelNotListed"]["bytes"].NumberValue, static_cast<double>(report.UnlistedBytes));
-	EXPECT_EQ(v["topLevelNotListed"]["offset"].NumberValue, static_cast<double>(unlistedOffset));
+	Json v = inspectJson(path);
+	EXPECT_EQ(v["topLevel"].size(), tools::INSPECT_MAX_TOP_LEVEL_CHUNKS);
+	EXPECT_EQ(v["topLevelNotListed"]["bytes"], report.UnlistedBytes);
+	EXPECT_EQ(v["topLevelNotListed"]["offset"], unlistedOffset);
 
 	// A plain document has nothing unlisted.
 	writeFile(path, document);
-	EXPECT_EQ(inspectJson(path)["topLevelNotListed"].Type, SJsonValue::Null);
+	EXPECT_TRUE(inspectJson(path)["topLevelNotListed"].is_null());
 	std::remove(path.c_str());
 }
 
@@ -472,25 +459,25 @@ TEST(Inspect, BehavioursAndActionListsByTypeName)
 	const std::string path = tempPath("inspect_behaviors.kelv");
 	writeFile(path, w.getData());
 
-	const SJsonValue v = inspectJson(path);
-	const SJsonValue& scene = v["scenes"].Items.at(0);
-	const SJsonValue& root = scene["behaviors"].Items.at(0);
-	EXPECT_EQ(root["type"].NumberValue, 116);
-	EXPECT_EQ(root["name"].StringValue, "on first frame");
-	const SJsonValue& list = root["lists"].Items.at(0);
-	EXPECT_EQ(list["name"].StringValue, "Action");
-	ASSERT_EQ(list["actions"].Items.size(), 2u);
-	EXPECT_EQ(list["actions"].Items[0]["name"].StringValue, "set or change a variable");
-	const SJsonValue& nested = list["actions"].Items[1];
-	EXPECT_EQ(nested["name"].StringValue, "if");
-	ASSERT_EQ(nested["lists"].Items.size(), 1u) << "the absent else list is not listed";
-	EXPECT_EQ(nested["lists"].Items[0]["actions"].Items.at(0)["type"].NumberValue, 14);
-	const SJsonValue& lamp = scene["nodes"].Items.at(0)["behaviors"];
-	ASSERT_EQ(lamp.Items.size(), 2u);
-	EXPECT_EQ(lamp.Items[0]["name"].StringValue, "rotation");
-	EXPECT_TRUE(lamp.Items[0]["lists"].Items.empty());
-	ASSERT_EQ(lamp.Items[1]["lists"].Items.size(), 1u);
-	EXPECT_EQ(lamp.Items[1]["lists"].Items[0]["name"].StringValue, "ActionOnEnterMouse");
+	Json v = inspectJson(path);
+	Json& scene = v["scenes"].at(0);
+	Json& root = scene["behaviors"].at(0);
+	EXPECT_EQ(root["type"], 116);
+	EXPECT_EQ(root["name"], "on first frame");
+	Json& list = root["lists"].at(0);
+	EXPECT_EQ(list["name"], "Action");
+	ASSERT_EQ(list["actions"].size(), 2u);
+	EXPECT_EQ(list["actions"][0]["name"], "set or change a variable");
+	Json& nested = list["actions"][1];
+	EXPECT_EQ(nested["name"], "if");
+	ASSERT_EQ(nested["lists"].size(), 1u) << "the absent else list is not listed";
+	EXPECT_EQ(nested["lists"][0]["actions"].at(0)["type"], 14);
+	Json& lamp = scene["nodes"].at(0)["behaviors"];
+	ASSERT_EQ(lamp.size(), 2u);
+	EXPECT_EQ(lamp[0]["name"], "rotation");
+	EXPECT_TRUE(lamp[0]["lists"].empty());
+	ASSERT_EQ(lamp[1]["lists"].size(), 1u);
+	EXPECT_EQ(lamp[1]["lists"][0]["name"], "ActionOnEnterMouse");
 
 	tools::SInspectReport report;
 	tools::inspectFile(path.c_str(), report);

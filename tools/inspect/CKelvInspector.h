@@ -99,7 +99,8 @@ std::string formatInspectJson(const SInspectReport& report);
 //! A readable listing, one item per line.
 std::string formatInspectText(const SInspectReport& report);
 
-//! A JSON string literal for arbitrary bytes: quotes, backslashes and control
-//! characters are escaped; bytes that are not valid UTF-8 become U+FFFD.
+//! A JSON string literal for arbitrary bytes, as the JSON output writes it:
+//! quotes, backslashes and control characters are escaped; bytes that are
+//! not valid UTF-8 become U+FFFD.
 std::string jsonString(std::string_view bytes);
 } // namespace orv::tools

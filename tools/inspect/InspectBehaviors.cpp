@@ -32,36 +32,30 @@ std::string typeName(const c8* name)
 	return name ? name : "unknown";
 }
 
-void appendListsJson(std::string& j, const std::vector<kelv::SKelvNamedActionList>& lists);
+using Json = nlohmann::ordered_json;
 
-void appendActionJson(std::string& j, kelv::SKelvActionRecord action)
+Json listsJson(const std::vector<kelv::SKelvNamedActionList>& lists);
+
+Json actionJson(kelv::SKelvActionRecord action)
 {
-	j += "{\"type\":" + std::to_string(action.Type) +
-	     ",\"name\":" + jsonString(typeName(kelv::kelvActionTypeName(action.Type))) + ",\"lists\":";
-	appendListsJson(j, kelv::collectKelvActionLists(action));
-	j += "}";
+	return {{"type", action.Type},
+	        {"name", typeName(kelv::kelvActionTypeName(action.Type))},
+	        {"lists", listsJson(kelv::collectKelvActionLists(action))}};
 }
 
-void appendListsJson(std::string& j, const std::vector<kelv::SKelvNamedActionList>& lists)
+Json listsJson(const std::vector<kelv::SKelvNamedActionList>& lists)
 {
-	j += "[";
-	bool first = true;
+	Json j = Json::array();
 	for (const kelv::SKelvNamedActionList& l : lists)
 	{
 		if (!l.List->Present)
 			continue;
-		j += first ? "{" : ",{";
-		first = false;
-		j += "\"name\":" + jsonString(l.Name) + ",\"actions\":[";
-		for (size_t i = 0; i < l.List->Actions.size(); ++i)
-		{
-			if (i)
-				j += ",";
-			appendActionJson(j, l.List->Actions[i]);
-		}
-		j += "]}";
+		Json actions = Json::array();
+		for (const kelv::SKelvActionRecord& action : l.List->Actions)
+			actions.push_back(actionJson(action));
+		j.push_back({{"name", l.Name}, {"actions", std::move(actions)}});
 	}
-	j += "]";
+	return j;
 }
 
 void appendListsText(std::string& t, const std::vector<kelv::SKelvNamedActionList>& lists, size_t indent)
@@ -81,19 +75,14 @@ void appendListsText(std::string& t, const std::vector<kelv::SKelvNamedActionLis
 }
 } // namespace
 
-void appendBehaviorsJson(std::string& j, const std::vector<kelv::SKelvBehaviorRecord>& behaviors)
+nlohmann::ordered_json behaviorsJson(const std::vector<kelv::SKelvBehaviorRecord>& behaviors)
 {
-	j += "\"behaviors\":[";
-	for (size_t i = 0; i < behaviors.size(); ++i)
-	{
-		kelv::SKelvBehaviorRecord b = behaviors[i];
-		j += i ? ",{" : "{";
-		j += "\"type\":" + std::to_string(b.Type) +
-		     ",\"name\":" + jsonString(typeName(kelv::kelvBehaviorTypeName(b.Type))) + ",\"lists\":";
-		appendListsJson(j, kelv::collectKelvActionLists(b));
-		j += "}";
-	}
-	j += "]";
+	Json j = Json::array();
+	for (kelv::SKelvBehaviorRecord b : behaviors)
+		j.push_back({{"type", b.Type},
+		             {"name", typeName(kelv::kelvBehaviorTypeName(b.Type))},
+		             {"lists", listsJson(kelv::collectKelvActionLists(b))}});
+	return j;
 }
 
 void appendBehaviorsText(std::string& t, const std::vector<kelv::SKelvBehaviorRecord>& behaviors, size_t indent)

@@ -4,6 +4,8 @@
 // nested as stored).
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +28,9 @@ private:
 	std::map<const scene::ISceneNode*, std::vector<kelv::SKelvBehaviorRecord>> Behaviors;
 };
 
-//! `"behaviors":[...]` for the JSON form.
-void appendBehaviorsJson(std::string& j, const std::vector<kelv::SKelvBehaviorRecord>& behaviors);
+//! The JSON form: an array of {type, name, lists}, each list {name, actions}
+//! and each action {type, name, lists}.
+nlohmann::ordered_json behaviorsJson(const std::vector<kelv::SKelvBehaviorRecord>& behaviors);
 //! One line per behaviour, list and action, indented by `indent` spaces.
 void appendBehaviorsText(std::string& t, const std::vector<kelv::SKelvBehaviorRecord>& behaviors, size_t indent);
 } // namespace orv::tools

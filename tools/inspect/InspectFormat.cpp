@@ -1,4 +1,7 @@
-// The two outputs of vantorix-inspect: JSON and readable text.
+// The two outputs of vantorix-inspect: JSON (written with nlohmann-json, the
+// members in a fixed order) and readable text.
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <string>
 
@@ -9,44 +12,13 @@ namespace orv::tools
 {
 namespace
 {
-//! Length of the valid UTF-8 sequence at s[i], or 0 when it is not valid
-//! (overlong forms, surrogates and values past U+10FFFF are not).
-size_t utf8SequenceLength(std::string_view s, size_t i)
+//! Members stay in the order they are added.
+using Json = nlohmann::ordered_json;
+
+//! Compact JSON; bytes that are not valid UTF-8 become U+FFFD.
+std::string dumpJson(const Json& j)
 {
-	const u8 c = static_cast<u8>(s[i]);
-	size_t n;
-	u32 cp;
-	if (c < 0x80)
-		return 1;
-	if (c >= 0xC2 && c <= 0xDF)
-	{
-		n = 2;
-		cp = c & 0x1F;
-	}
-	else if (c >= 0xE0 && c <= 0xEF)
-	{
-		n = 3;
-		cp = c & 0x0F;
-	}
-	else if (c >= 0xF0 && c <= 0xF4)
-	{
-		n = 4;
-		cp = c & 0x07;
-	}
-	else
-		return 0;
-	if (s.size() - i < n)
-		return 0;
-	for (size_t k = 1; k < n; ++k)
-	{
-		const u8 cc = static_cast<u8>(s[i + k]);
-		if ((cc & 0xC0) != 0x80)
-			return 0;
-		cp = (cp << 6) | (cc & 0x3F);
-	}
-	if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-		return 0;
-	return n;
+	return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string hex32(u32 v)
@@ -84,14 +56,9 @@ const char* resultText(s32 result)
 	}
 }
 
-const char* jsonBool(bool b)
-{
-	return b ? "true" : "false";
-}
-
 //! Text with control characters and invalid UTF-8 made visible, for the
 //! readable listing.
-std::string quoted(std::string_view s)
+std::string quotedText(std::string_view s)
 {
 	return jsonString(s);
 }
@@ -99,64 +66,7 @@ std::string quoted(std::string_view s)
 
 std::string jsonString(std::string_view s)
 {
-	std::string out;
-	out.reserve(s.size() + 2);
-	out.push_back('"');
-	for (size_t i = 0; i < s.size();)
-	{
-		const u8 c = static_cast<u8>(s[i]);
-		if (c >= 0x80)
-		{
-			const size_t n = utf8SequenceLength(s, i);
-			if (n == 0)
-			{
-				out += "\\ufffd";
-				++i;
-			}
-			else
-			{
-				out.append(s.substr(i, n));
-				i += n;
-			}
-			continue;
-		}
-		switch (c)
-		{
-		case '"':
-			out += "\\\"";
-			break;
-		case '\\':
-			out += "\\\\";
-			break;
-		case '\n':
-			out += "\\n";
-			break;
-		case '\r':
-			out += "\\r";
-			break;
-		case '\t':
-			out += "\\t";
-			break;
-		case '\b':
-			out += "\\b";
-			break;
-		case '\f':
-			out += "\\f";
-			break;
-		default:
-			if (c < 0x20 || c == 0x7F)
-			{
-				char buf[8];
-				std::snprintf(buf, sizeof(buf), "\\u%04x", static_cast<unsigned>(c));
-				out += buf;
-			}
-			else
-				out.push_back(static_cast<char>(c));
-		}
-		++i;
-	}
-	out.push_back('"');
-	return out;
+	return dumpJson(Json(std::string(s)));
 }
 
 namespace
@@ -169,38 +79,63 @@ std::string typeCodeText(u32 code)
 	return t;
 }
 
-void appendNodeJson(std::string& j, const SInspectNode& n)
+Json nodeJson(const SInspectNode& n)
 {
-	j += "{\"type\":" + jsonString(typeCodeText(n.Type)) + ",\"id\":" + std::to_string(n.Id) +
-	     ",\"name\":" + jsonString(n.Name) + ",";
-	appendBehaviorsJson(j, n.Behaviors);
-	j += ",\"children\":[";
-	for (size_t i = 0; i < n.Children.size(); ++i)
-	{
-		if (i)
-			j += ",";
-		appendNodeJson(j, n.Children[i]);
-	}
-	j += "]}";
+	Json children = Json::array();
+	for (const SInspectNode& c : n.Children)
+		children.push_back(nodeJson(c));
+	return {{"type", typeCodeText(n.Type)},
+	        {"id", n.Id},
+	        {"name", n.Name},
+	        {"behaviors", behaviorsJson(n.Behaviors)},
+	        {"children", std::move(children)}};
 }
 
-std::string jsonArchive(const std::vector<kelv::SKelvArchiveEntry>& entries)
+Json archiveJson(const std::vector<kelv::SKelvArchiveEntry>& entries)
 {
-	std::string j = "[";
-	for (size_t i = 0; i < entries.size(); ++i)
-	{
-		const kelv::SKelvArchiveEntry& e = entries[i];
-		j += i ? ",{" : "{";
-		j += "\"kind\":" + std::to_string(e.Kind) + ",\"name\":" + jsonString(e.Name) +
-		     ",\"length\":" + std::to_string(e.Length) + ",\"offset\":" + std::to_string(e.DataOffset) + "}";
-	}
-	return j + "]";
+	Json list = Json::array();
+	for (const kelv::SKelvArchiveEntry& e : entries)
+		list.push_back({{"kind", e.Kind}, {"name", e.Name}, {"length", e.Length},
+		                {"offset", e.DataOffset}});
+	return list;
+}
+
+Json trailerJson(const app::SPlayerTrailer& t)
+{
+	return {{"magic", hex32(t.magic)},
+	        {"documentStart", t.documentStart},
+	        {"documentSize", t.documentSize},
+	        {"width", t.width},
+	        {"height", t.height},
+	        {"fullscreen", t.fullscreen},
+	        {"driverType", t.driverType},
+	        {"stencil", t.stencil},
+	        {"vsync", t.vsync},
+	        {"depthBits", t.depthBits},
+	        {"colorBits", t.colorBits},
+	        {"antiAlias", t.antiAlias},
+	        {"loadingColor", hex32(t.loadingColor)},
+	        {"loadingText", t.loadingText},
+	        {"flags", t.flags}};
+}
+
+Json sceneJson(const SInspectScene& sc)
+{
+	Json nodes = Json::array();
+	for (const SInspectNode& n : sc.Nodes)
+		nodes.push_back(nodeJson(n));
+	return {{"type", sc.Type},
+	        {"name", sc.Name},
+	        {"background", hex32(sc.Background)},
+	        {"nodeCount", sc.NodeCount},
+	        {"behaviors", behaviorsJson(sc.RootBehaviors)},
+	        {"nodes", std::move(nodes)}};
 }
 
 void appendNodeText(std::string& t, const SInspectNode& n, int depth)
 {
 	t += std::string(static_cast<size_t>(4 + 2 * depth), ' ') + typeCodeText(n.Type) + " " + std::to_string(n.Id) +
-	     " " + quoted(n.Name) + "\n";
+	     " " + quotedText(n.Name) + "\n";
 	appendBehaviorsText(t, n.Behaviors, static_cast<size_t>(6 + 2 * depth));
 	for (const SInspectNode& c : n.Children)
 		appendNodeText(t, c, depth + 1);
@@ -209,103 +144,51 @@ void appendNodeText(std::string& t, const SInspectNode& n, int depth)
 
 std::string formatInspectJson(const SInspectReport& r)
 {
-	std::string j = "{";
-	j += "\"file\":" + jsonString(r.FileName);
-	j += ",\"fileSize\":" + std::to_string(r.FileSize);
+	Json j;
+	j["file"] = r.FileName;
+	j["fileSize"] = r.FileSize;
+	j["trailer"] = r.HasTrailer ? trailerJson(r.Trailer) : Json();
+	j["header"] = r.HasHeader ? Json{{"magic", std::string(r.Header.Magic, 4)},
+	                                 {"version", std::string(r.Header.Version, 4)},
+	                                 {"reserved", r.Header.Reserved}}
+	                          : Json();
+	j["result"] = r.Result;
+	j["truncated"] = r.Truncated;
+	j["error"] = r.Error.empty() ? Json() : Json(r.Error);
 
-	j += ",\"trailer\":";
-	if (!r.HasTrailer)
-		j += "null";
-	else
-	{
-		const app::SPlayerTrailer& t = r.Trailer;
-		j += "{\"magic\":" + jsonString(hex32(t.magic));
-		j += ",\"documentStart\":" + std::to_string(t.documentStart);
-		j += ",\"documentSize\":" + std::to_string(t.documentSize);
-		j += ",\"width\":" + std::to_string(t.width);
-		j += ",\"height\":" + std::to_string(t.height);
-		j += ",\"fullscreen\":" + std::string(jsonBool(t.fullscreen));
-		j += ",\"driverType\":" + std::to_string(t.driverType);
-		j += ",\"stencil\":" + std::string(jsonBool(t.stencil));
-		j += ",\"vsync\":" + std::string(jsonBool(t.vsync));
-		j += ",\"depthBits\":" + std::to_string(t.depthBits);
-		j += ",\"colorBits\":" + std::to_string(t.colorBits);
-		j += ",\"antiAlias\":" + std::string(jsonBool(t.antiAlias));
-		j += ",\"loadingColor\":" + jsonString(hex32(t.loadingColor));
-		j += ",\"loadingText\":" + jsonString(t.loadingText);
-		j += ",\"flags\":" + std::to_string(t.flags);
-		j += "}";
-	}
+	Json top = Json::array();
+	for (const SInspectChunk& c : r.TopLevel)
+		top.push_back({{"tag", c.Tag}, {"size", c.Size}, {"offset", c.Offset}});
+	j["topLevel"] = std::move(top);
+	j["topLevelNotListed"] =
+	    r.UnlistedBytes == 0 ? Json() : Json{{"offset", r.UnlistedOffset}, {"bytes", r.UnlistedBytes}};
 
-	j += ",\"header\":";
-	if (!r.HasHeader)
-		j += "null";
-	else
-	{
-		j += "{\"magic\":" + jsonString(std::string_view(r.Header.Magic, 4));
-		j += ",\"version\":" + jsonString(std::string_view(r.Header.Version, 4));
-		j += ",\"reserved\":" + std::to_string(r.Header.Reserved) + "}";
-	}
-
-	j += ",\"result\":" + std::to_string(r.Result);
-	j += ",\"truncated\":" + std::string(jsonBool(r.Truncated));
-	j += ",\"error\":" + (r.Error.empty() ? std::string("null") : jsonString(r.Error));
-
-	j += ",\"topLevel\":[";
-	for (size_t i = 0; i < r.TopLevel.size(); ++i)
-	{
-		const SInspectChunk& c = r.TopLevel[i];
-		j += i ? ",{" : "{";
-		j += "\"tag\":" + std::to_string(c.Tag) + ",\"size\":" + std::to_string(c.Size) +
-		     ",\"offset\":" + std::to_string(c.Offset) + "}";
-	}
-	j += "]";
-	j += ",\"topLevelNotListed\":";
-	if (r.UnlistedBytes == 0)
-		j += "null";
-	else
-		j += "{\"offset\":" + std::to_string(r.UnlistedOffset) + ",\"bytes\":" + std::to_string(r.UnlistedBytes) + "}";
-
-	j += ",\"archive\":" + jsonArchive(r.Archive);
-	if (r.IgnoredArchiveReason.empty())
-		j += ",\"ignoredArchive\":null";
-	else
-		j += ",\"ignoredArchive\":{\"reason\":" + jsonString(r.IgnoredArchiveReason) +
-		     ",\"entries\":" + jsonArchive(r.IgnoredArchive) + "}";
-	j += ",\"scripts\":" + std::to_string(r.ScriptCount);
+	j["archive"] = archiveJson(r.Archive);
+	j["ignoredArchive"] = r.IgnoredArchiveReason.empty()
+	                          ? Json()
+	                          : Json{{"reason", r.IgnoredArchiveReason}, {"entries", archiveJson(r.IgnoredArchive)}};
+	j["scripts"] = r.ScriptCount;
 
 	if (!r.HasRecords)
-		j += ",\"settings\":null,\"startScene\":null,\"scenes\":[],\"script\":null";
-	else
 	{
-		const kelv::SDocumentSettings& s = r.Settings;
-		j += ",\"settings\":{\"title\":" + jsonString(s.Title) + ",\"flags\":" + std::to_string(s.Flags) +
-		     ",\"loadingColor\":" + jsonString(hex32(s.LoadingBackground.color)) +
-		     ",\"loadingText\":" + jsonString(s.LoadingText) + "}";
-		j += ",\"startScene\":" + std::to_string(r.StartScene);
-		j += ",\"scenes\":[";
-		for (size_t i = 0; i < r.Scenes.size(); ++i)
-		{
-			const SInspectScene& sc = r.Scenes[i];
-			j += i ? ",{" : "{";
-			j += "\"type\":" + std::to_string(sc.Type) + ",\"name\":" + jsonString(sc.Name) +
-			     ",\"background\":" + jsonString(hex32(sc.Background)) +
-			     ",\"nodeCount\":" + std::to_string(sc.NodeCount) + ",";
-			appendBehaviorsJson(j, sc.RootBehaviors);
-			j += ",\"nodes\":[";
-			for (size_t n = 0; n < sc.Nodes.size(); ++n)
-			{
-				if (n)
-					j += ",";
-				appendNodeJson(j, sc.Nodes[n]);
-			}
-			j += "]}";
-		}
-		j += "]";
-		j += ",\"script\":" + std::to_string(r.ScriptLength);
+		j["settings"] = Json();
+		j["startScene"] = Json();
+		j["scenes"] = Json::array();
+		j["script"] = Json();
+		return dumpJson(j);
 	}
-	j += "}";
-	return j;
+	const kelv::SDocumentSettings& s = r.Settings;
+	j["settings"] = {{"title", s.Title},
+	                 {"flags", s.Flags},
+	                 {"loadingColor", hex32(s.LoadingBackground.color)},
+	                 {"loadingText", s.LoadingText}};
+	j["startScene"] = r.StartScene;
+	Json scenes = Json::array();
+	for (const SInspectScene& sc : r.Scenes)
+		scenes.push_back(sceneJson(sc));
+	j["scenes"] = std::move(scenes);
+	j["script"] = r.ScriptLength;
+	return dumpJson(j);
 }
 
 std::string formatInspectText(const SInspectReport& r)
@@ -317,11 +200,11 @@ std::string formatInspectText(const SInspectReport& r)
 		for (const kelv::SKelvArchiveEntry& e : entries)
 		{
 			std::snprintf(line, sizeof(line), "  %-7s %10u  ", kindName(e.Kind), static_cast<unsigned>(e.Length));
-			add(line + quoted(e.Name));
+			add(line + quotedText(e.Name));
 		}
 	};
 
-	add("File: " + quoted(r.FileName) + (r.Opened ? " (" + std::to_string(r.FileSize) + " bytes)" : ""));
+	add("File: " + quotedText(r.FileName) + (r.Opened ? " (" + std::to_string(r.FileSize) + " bytes)" : ""));
 	if (!r.Opened)
 	{
 		add("Error: " + r.Error);
@@ -346,7 +229,7 @@ std::string formatInspectText(const SInspectReport& r)
 		std::snprintf(line, sizeof(line), "  depth bits %u, colour bits %u, anti-aliasing %s", p.depthBits,
 		              p.colorBits, p.antiAlias ? "on" : "off");
 		add(line);
-		add("  loading colour " + hex32(p.loadingColor) + ", text " + quoted(p.loadingText));
+		add("  loading colour " + hex32(p.loadingColor) + ", text " + quotedText(p.loadingText));
 		std::snprintf(line, sizeof(line), "  flags 0x%02X%s%s", p.flags,
 		              (p.flags & app::TRAILER_FLAG_DESKTOP_RESOLUTION) ? " desktop-resolution" : "",
 		              (p.flags & app::TRAILER_FLAG_HEAD_MOUNTED_DISPLAY) ? " head-mounted-display" : "");
@@ -356,8 +239,8 @@ std::string formatInspectText(const SInspectReport& r)
 		add("Error: " + r.Error);
 
 	if (r.HasHeader)
-		add("Header: magic " + quoted(std::string_view(r.Header.Magic, 4)) + ", version " +
-		    quoted(std::string_view(r.Header.Version, 4)) + ", reserved " + std::to_string(r.Header.Reserved));
+		add("Header: magic " + quotedText(std::string_view(r.Header.Magic, 4)) + ", version " +
+		    quotedText(std::string_view(r.Header.Version, 4)) + ", reserved " + std::to_string(r.Header.Reserved));
 	else
 		add("Header: none (shorter than 12 bytes)");
 	add("Result: " + std::to_string(r.Result) + " (" + resultText(r.Result) + ")" +
@@ -385,13 +268,13 @@ std::string formatInspectText(const SInspectReport& r)
 
 	if (r.HasRecords)
 	{
-		add("Title: " + quoted(r.Settings.Title) + ", flags " + std::to_string(r.Settings.Flags));
+		add("Title: " + quotedText(r.Settings.Title) + ", flags " + std::to_string(r.Settings.Flags));
 		add("Start scene: " + std::to_string(r.StartScene) + ", script " + std::to_string(r.ScriptLength) +
 		    " bytes");
 		add("Scenes: " + std::to_string(r.Scenes.size()));
 		for (const SInspectScene& sc : r.Scenes)
 		{
-			add("  " + std::string(sc.Type == 1 ? "panorama " : "3D ") + quoted(sc.Name) + ", background " +
+			add("  " + std::string(sc.Type == 1 ? "panorama " : "3D ") + quotedText(sc.Name) + ", background " +
 			    hex32(sc.Background) + ", " + std::to_string(sc.NodeCount) + " nodes");
 			appendBehaviorsText(t, sc.RootBehaviors, 4);
 			for (const SInspectNode& n : sc.Nodes)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/publish/BundlePublisher.h"
 #include "tools/publish/CPublisher.h"
 
 using namespace orv;
@@ -14,7 +15,15 @@ void usage()
 {
 	std::fputs(
 	    "usage: vantorix-publish --player PLAYER --document DOC -o OUTPUT [options]\n"
+	    "       vantorix-publish --player PLAYER --document DOC --bundle FOLDER [--archive FILE.tar.gz] [options]\n"
 	    "  DOC is a document file or an executable that already carries one.\n"
+	    "outputs (one or more):\n"
+	    "  -o OUTPUT                   one executable, for machines that have the player's libraries\n"
+	    "  --bundle FOLDER             a folder to zip and send: the executable named after the\n"
+	    "                              document's title, lib/ with the libraries a desktop may\n"
+	    "                              lack, and a .desktop entry\n"
+	    "  --archive FILE.tar.gz       the same folder as one archive\n"
+	    "  --force                     replace a bundle folder that holds files\n"
 	    "options:\n"
 	    "  --width N --height N        window size (default 640 x 480)\n"
 	    "  --fullscreen                switch the display mode\n"
@@ -42,7 +51,8 @@ bool parseNumber(const char* text, long long min, long long max, long long& out)
 
 int main(int argc, char** argv)
 {
-	tools::SPublishOptions o;
+	tools::SBundleOptions bundle;
+	tools::SPublishOptions& o = bundle.Publish;
 	for (int i = 1; i < argc; ++i)
 	{
 		const std::string a = argv[i];
@@ -71,6 +81,12 @@ int main(int argc, char** argv)
 			o.documentPath = value("--document");
 		else if (a == "-o" || a == "--output")
 			o.outputPath = value("-o");
+		else if (a == "--bundle")
+			bundle.Folder = value("--bundle");
+		else if (a == "--archive")
+			bundle.Archive = value("--archive");
+		else if (a == "--force")
+			bundle.Force = true;
 		else if (a == "--width")
 			o.trailer.width = static_cast<s32>(number("--width", 1, 65535));
 		else if (a == "--height")
@@ -109,7 +125,8 @@ int main(int argc, char** argv)
 			return 2;
 		}
 	}
-	if (o.playerPath.empty() || o.documentPath.empty() || o.outputPath.empty())
+	if (o.playerPath.empty() || o.documentPath.empty() ||
+	    (o.outputPath.empty() && bundle.Folder.empty() && bundle.Archive.empty()))
 	{
 		usage();
 		return 2;
@@ -119,11 +136,30 @@ int main(int argc, char** argv)
 		             app::PLAYER_TRAILER_TEXT_SIZE - 1);
 
 	std::string error;
-	if (!tools::publish(o, error))
+	if (!o.outputPath.empty())
+	{
+		if (!tools::publish(o, error))
+		{
+			std::fprintf(stderr, "vantorix-publish: %s\n", error.c_str());
+			return 1;
+		}
+		std::printf("published %s\n", o.outputPath.c_str());
+	}
+	if (bundle.Folder.empty() && bundle.Archive.empty())
+		return 0;
+	tools::SBundleResult result;
+	if (!tools::publishBundle(bundle, result, error))
 	{
 		std::fprintf(stderr, "vantorix-publish: %s\n", error.c_str());
 		return 1;
 	}
-	std::printf("published %s\n", o.outputPath.c_str());
+	const std::string where = bundle.Folder.empty() ? "" : " " + bundle.Folder;
+	std::printf("published bundle%s: %s (%llu bytes), %s, %zu libraries in lib/; %llu bytes in all\n", where.c_str(),
+	            result.ExecutableName.c_str(), static_cast<unsigned long long>(result.ExecutableBytes),
+	            result.DesktopEntryName.c_str(), result.Libraries.size(),
+	            static_cast<unsigned long long>(result.TotalBytes));
+	if (!bundle.Archive.empty())
+		std::printf("published archive %s (%llu bytes)\n", bundle.Archive.c_str(),
+		            static_cast<unsigned long long>(result.ArchiveBytes));
 	return 0;
 }

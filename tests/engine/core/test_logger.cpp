@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/CLogCapture.h"
+#include "engine/core/CLogHistory.h"
 #include "engine/core/CLogger.h"
 
 using namespace orv;
@@ -22,6 +28,46 @@ struct Recorder : IEventReceiver
 		return absorb;
 	}
 };
+
+//! Sends a standard stream (1 or 2) to a file while it lives.
+class CStreamToFile
+{
+public:
+	CStreamToFile(int fd, const std::string& path) : Fd(fd), Path(path)
+	{
+		std::fflush(nullptr);
+		Saved = ::dup(fd);
+		const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		::dup2(file, fd);
+		::close(file);
+	}
+	//! Restores the stream and returns what was written.
+	std::string finish()
+	{
+		std::fflush(nullptr);
+		if (Saved >= 0)
+		{
+			::dup2(Saved, Fd);
+			::close(Saved);
+			Saved = -1;
+		}
+		std::ifstream in(Path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	~CStreamToFile() { finish(); }
+
+private:
+	int Fd;
+	std::string Path;
+	int Saved = -1;
+};
+
+std::vector<std::string> historyLines(const CLogHistory& history)
+{
+	std::vector<std::string> lines;
+	history.forEach([&](const char* line) { lines.push_back(line); });
+	return lines;
+}
 } // namespace
 
 TEST(Logger, FiltersByLevelJoinsHintsAndReachesTheProcessEntry)
@@ -55,6 +101,50 @@ TEST(Logger, DestroyingTheProcessLoggerClearsTheEntry)
 	logger->drop();
 	EXPECT_EQ(os::Printer::getLogger(), nullptr);
 	os::Printer::log("dropped, not a dangling call"); // must not touch freed memory
+}
+
+// A program's logger can copy every line to standard error (whatever the
+// receiver does; a line nobody absorbs is then not also printed to standard
+// output) and keep it in the history that crash reports list.
+TEST(Logger, CopiesLinesToStandardErrorAndKeepsThemInTheHistory)
+{
+	Recorder rec;
+	CLogHistory history;
+	Ref<CLogger> logger = Ref<CLogger>::adopt(new CLogger(&rec));
+	logger->setLogLevel(ELL_WARNING);
+	logger->setCopyToStandardError(true);
+	logger->setHistory(&history);
+	CStreamToFile out(1, std::string(ORV_TEST_BINARY_DIR) + "/logger_stdout.txt");
+	CStreamToFile err(2, std::string(ORV_TEST_BINARY_DIR) + "/logger_stderr.txt");
+	logger->log("absorbed", ELL_WARNING);
+	logger->log("below the level", ELL_INFORMATION);
+	rec.absorb = false;
+	logger->log("not absorbed", "hint", ELL_ERROR);
+	EXPECT_EQ(out.finish(), "");
+	EXPECT_EQ(err.finish(), "absorbed\nnot absorbed: hint\n");
+	EXPECT_EQ(historyLines(history), (std::vector<std::string>{"absorbed", "not absorbed: hint"}));
+	ASSERT_EQ(rec.lines.size(), 2u);
+
+	// Without the copy, a line nobody absorbs goes to standard output.
+	logger->setCopyToStandardError(false);
+	CStreamToFile out2(1, std::string(ORV_TEST_BINARY_DIR) + "/logger_stdout2.txt");
+	logger->log("to standard output", ELL_WARNING);
+	EXPECT_EQ(out2.finish(), "to standard output\n");
+}
+
+// The history keeps the last 50 lines, oldest first, each cut to 255 bytes.
+TEST(Logger, HistoryKeepsTheLastLinesCut)
+{
+	CLogHistory history;
+	EXPECT_TRUE(historyLines(history).empty());
+	for (int i = 0; i < 60; ++i)
+		history.add(("line " + std::to_string(i)).c_str());
+	history.add(std::string(300, 'x').c_str());
+	const std::vector<std::string> lines = historyLines(history);
+	ASSERT_EQ(lines.size(), CLogHistory::LINE_COUNT);
+	EXPECT_EQ(lines.front(), "line 11");
+	EXPECT_EQ(lines[48], "line 59");
+	EXPECT_EQ(lines.back(), std::string(CLogHistory::LINE_BYTES - 1, 'x'));
 }
 
 // A capture keeps a thread's lines to itself until they are replayed, in
