@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "document/CKelvDeserializer.h"
 #include "document/KelvMeshRecords.h"
@@ -46,7 +47,9 @@ void readVectorKeys(CKelvDeserializer& in, s32 bound, core::array<SKelvVectorKey
 	}
 }
 
-void readJoint(CKelvDeserializer& in, s32 bound, CKelvSkinnedMeshData& mesh)
+//! Reads one joint; `lostParents` counts joints whose parent index names
+//! no earlier joint (other than the -1 of a root), made root joints.
+void readJoint(CKelvDeserializer& in, s32 bound, CKelvSkinnedMeshData& mesh, u32& lostParents)
 {
 	SKelvJoint joint;
 	in.readString(joint.Name);
@@ -55,6 +58,8 @@ void readJoint(CKelvDeserializer& in, s32 bound, CKelvSkinnedMeshData& mesh)
 	const s32 parent = in.readS32();
 	const u32 index = mesh.Joints.size();
 	joint.Parent = (parent >= 0 && static_cast<u32>(parent) < index) ? parent : -1;
+	if (joint.Parent != parent)
+		++lostParents;
 
 	const u32 attached = boundedCount(in, in.readU32(), bound, 4);
 	joint.AttachedBuffers.reallocate(attached);
@@ -95,6 +100,7 @@ CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDr
 	const c8* meshName)
 {
 	u32 removed = 0;
+	u32 lostParents = 0;
 	auto* mesh = new CKelvSkinnedMeshData();
 	in.readU32();
 	mesh->DefaultAnimationSpeed = in.readFloat();
@@ -112,7 +118,7 @@ CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDr
 			return true;
 		}
 		case EKMT_JOINT:
-			readJoint(in, in.currentChunkEnd(), *mesh);
+			readJoint(in, in.currentChunkEnd(), *mesh, lostParents);
 			return true;
 		case EKMT_NAMED_ANIMATION:
 		{
@@ -129,6 +135,15 @@ CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDr
 		}
 	});
 	logKelvBadIndices(meshName, removed);
+	if (lostParents)
+	{
+		// One line per mesh: a damaged file can name many missing parents.
+		const std::string text = "Skinned mesh \"" + std::string(meshName ? meshName : "") + "\": " +
+			std::to_string(lostParents) +
+			(lostParents == 1 ? " joint names" : " joints name") +
+			" a parent that is not an earlier joint; made root joints";
+		os::Printer::log(text.c_str(), ELL_WARNING);
+	}
 	mesh->getSkinMesh()->recalculateBoundingBox();
 	return mesh;
 }

@@ -471,36 +471,37 @@ SJoint* CSkinnedMesh::addJoint(SJoint* parent)
 	return joint;
 }
 
-SWeight* CSkinnedMesh::addWeight(SJoint* joint)
+namespace
+{
+//! Appends a default item to one of the joint's lists; null without a
+//! joint.
+template <class T> T* appendTo(SJoint* joint, core::array<T> SJoint::*list)
 {
 	if (!joint)
 		return nullptr;
-	joint->Weights.push_back(SWeight());
-	return &joint->Weights.getLast();
+	(joint->*list).push_back(T());
+	return &(joint->*list).getLast();
+}
+} // namespace
+
+SWeight* CSkinnedMesh::addWeight(SJoint* joint)
+{
+	return appendTo(joint, &SJoint::Weights);
 }
 
 SPositionKey* CSkinnedMesh::addPositionKey(SJoint* joint)
 {
-	if (!joint)
-		return nullptr;
-	joint->PositionKeys.push_back(SPositionKey());
-	return &joint->PositionKeys.getLast();
+	return appendTo(joint, &SJoint::PositionKeys);
 }
 
 SScaleKey* CSkinnedMesh::addScaleKey(SJoint* joint)
 {
-	if (!joint)
-		return nullptr;
-	joint->ScaleKeys.push_back(SScaleKey());
-	return &joint->ScaleKeys.getLast();
+	return appendTo(joint, &SJoint::ScaleKeys);
 }
 
 SRotationKey* CSkinnedMesh::addRotationKey(SJoint* joint)
 {
-	if (!joint)
-		return nullptr;
-	joint->RotationKeys.push_back(SRotationKey());
-	return &joint->RotationKeys.getLast();
+	return appendTo(joint, &SJoint::RotationKeys);
 }
 
 const SNamedAnimationRange* CSkinnedMesh::getNamedAnimation(u32 index) const

@@ -566,9 +566,12 @@ TEST_F(MeshRecordTest, SkinnedMeshFileWithJointsKeysWeightsAndAnimations)
 	bytes.push_back(0xEE); // a byte past the entry's end is not read
 	Ref<io::IReadFile> file = test::memoryFile(bytes);
 	CKelvDeserializer in(file.get(), nullptr, nullptr);
+	test::CLogCapture log;
 	Ref<CKelvSkinnedMeshData> r = Ref<CKelvSkinnedMeshData>::adopt(
-		readKelvSkinnedMesh(in, Driver, static_cast<s32>(bytes.size() - 1)));
+		readKelvSkinnedMesh(in, Driver, static_cast<s32>(bytes.size() - 1), "#hero"));
 	EXPECT_EQ(in.getPos(), static_cast<s32>(bytes.size() - 1));
+	EXPECT_TRUE(log.has(ELL_WARNING,
+		"Skinned mesh \"#hero\": 1 joint names a parent that is not an earlier joint; made root joints"));
 	EXPECT_FLOAT_EQ(r->DefaultAnimationSpeed, 0.03f);
 	EXPECT_EQ(r->getSkinMesh()->getMeshBufferCount(), 1u);
 	ASSERT_EQ(r->Joints.size(), 3u);
