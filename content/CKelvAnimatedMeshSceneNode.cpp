@@ -13,6 +13,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISkinnedMesh.h"
 #include "engine/scene/SSkinMeshBuffer.h"
+#include "engine/scene/orvNamedAnimations.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -189,7 +190,9 @@ f32 CKelvAnimatedMeshSceneNode::buildFrameNr(u32 timeMs)
 	}
 	const f32 start = static_cast<f32>(StartFrame);
 	const f32 end = static_cast<f32>(EndFrame);
-	if (StartFrame == EndFrame || FramesPerMs == 0.0f)
+	// A speed that is not a number (from a damaged record or a script)
+	// stands still as 0 does.
+	if (StartFrame == EndFrame || FramesPerMs == 0.0f || !std::isfinite(FramesPerMs))
 		return start;
 
 	const f32 speed = std::fabs(FramesPerMs);
@@ -534,28 +537,7 @@ bool CKelvAnimatedMeshSceneNode::removeChild(scene::ISceneNode* child, scene::IS
 
 bool CKelvAnimatedMeshSceneNode::setAnimationByName(const c8* name)
 {
-	if (!Skinned || !name)
-		return false;
-	if (const scene::SNamedAnimationRange* range = Skinned->getNamedAnimation(name, true))
-	{
-		setFrameLoop(static_cast<s32>(range->StartFrame), static_cast<s32>(range->EndFrame));
-		if (range->Speed != 0.0f)
-			setAnimationSpeed(range->Speed);
-		return true;
-	}
-	if (core::equalsIgnoreCaseAscii(name, AllName))
-	{
-		setFrameLoop(0, static_cast<s32>(Skinned->getFrameCount()));
-		if (Skinned->getAnimationSpeed() != 0.0f)
-			setAnimationSpeed(Skinned->getAnimationSpeed());
-		return true;
-	}
-	if (core::equalsIgnoreCaseAscii(name, NoneName))
-	{
-		setFrameLoop(0, 0);
-		return true;
-	}
-	return false;
+	return scene::playNamedAnimation(*this, name);
 }
 
 const c8* CKelvAnimatedMeshSceneNode::getAnimationName() const
@@ -566,7 +548,8 @@ const c8* CKelvAnimatedMeshSceneNode::getAnimationName() const
 			const scene::SNamedAnimationRange* range = Skinned->getNamedAnimation(i);
 			s32 start = 0;
 			s32 stop = 0;
-			clampRange(static_cast<s32>(range->StartFrame), static_cast<s32>(range->EndFrame), start, stop);
+			clampRange(scene::namedAnimationFrame(range->StartFrame), scene::namedAnimationFrame(range->EndFrame), start,
+				stop);
 			if (start == StartFrame && stop == EndFrame)
 				return range->Name.c_str();
 		}
@@ -660,7 +643,7 @@ void CKelvAnimatedMeshSceneNode::readAttributes(io::IAttributes* in, io::SAttrib
 		return;
 	if (range->Speed != 0.0f)
 		FramesPerMs = range->Speed;
-	setFrameLoop(static_cast<s32>(range->StartFrame), static_cast<s32>(range->EndFrame));
+	setFrameLoop(scene::namedAnimationFrame(range->StartFrame), scene::namedAnimationFrame(range->EndFrame));
 }
 
 // Cloning.

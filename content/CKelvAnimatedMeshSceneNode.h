@@ -88,11 +88,10 @@ public:
 	void setRenderFromIdentity(bool on) override { RenderFromIdentity = on; }
 
 	//! Plays an animation by name, as scripts, actions and behaviours ask
-	//! for one: a named range of the skinned mesh (exact name) with its
-	//! speed when that is not 0; else "All" (any case) plays every frame at
-	//! the mesh's speed when that is not 0, and "None" (any case) stands at
-	//! frame 0. False, changing nothing, for any other name or a mesh that
-	//! is not skinned.
+	//! for one (scene::playNamedAnimation, which serves any animated mesh
+	//! node): a named range of the skinned mesh (exact name), "All" or
+	//! "None". False, changing nothing, for any other name or a mesh that is
+	//! not skinned.
 	bool setAnimationByName(const c8* name);
 	//! The name the "Animation" property reports: the first named range
 	//! that is the current range, else "None" or "All".

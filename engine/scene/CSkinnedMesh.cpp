@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/core/ILogger.h"
+#include "engine/core/orvMath.h"
 #include "engine/scene/CBoneSceneNode.h"
 
 namespace orv::scene
@@ -55,7 +56,8 @@ void CSkinnedMesh::setDirty(E_BUFFER_TYPE buffer)
 
 u32 CSkinnedMesh::getFrameCount() const
 {
-	return AnimationFrames > 0.0f ? static_cast<u32>(std::floor(AnimationFrames)) : 0u;
+	// Kept within what the nodes' signed frame numbers hold.
+	return static_cast<u32>(core::clampToInt(std::floor(AnimationFrames), 0, 2147483647));
 }
 
 IMesh* CSkinnedMesh::getMesh(s32 frame, s32 detailLevel, s32 startFrameLoop, s32 endFrameLoop)

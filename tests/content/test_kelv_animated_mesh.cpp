@@ -183,6 +183,12 @@ TEST_F(AnimatedMeshNodeTest, SpeedZeroStandsAndNegativeSpeedsPlayBackwards)
 	Node->setFrameLoop(10, 30);
 	Node->setAnimationSpeed(0.0f);
 	EXPECT_FLOAT_EQ(frameAt(700), 10.0f);
+	// A speed that is not a number stands still too, looping or not.
+	Node->setAnimationSpeed(std::nanf(""));
+	EXPECT_FLOAT_EQ(frameAt(700), 10.0f);
+	Node->setLoopMode(false);
+	EXPECT_FLOAT_EQ(frameAt(900), 10.0f);
+	Node->setLoopMode(true);
 
 	Node->setAnimationSpeed(-0.02f);
 	Time.set(1000);
@@ -321,6 +327,13 @@ TEST_F(AnimatedMeshNodeTest, AnimationsByName)
 	EXPECT_EQ(Node->getEndFrame(), 40);
 	EXPECT_FLOAT_EQ(Node->getAnimationSpeed(), 0.02f);
 	EXPECT_STREQ(Node->getAnimationName(), "All");
+
+	// A range with frames no node can hold (as a damaged file may give)
+	// plays what the mesh has.
+	Mesh->addNamedAnimation("wild", std::nanf(""), 1e30f);
+	EXPECT_TRUE(Node->setAnimationByName("wild"));
+	EXPECT_EQ(Node->getStartFrame(), 0);
+	EXPECT_EQ(Node->getEndFrame(), 40);
 }
 
 TEST_F(AnimatedMeshNodeTest, NamedProperties)
