@@ -10,6 +10,7 @@
 #include "engine/core/ILogger.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
+#include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/IMeshCache.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
@@ -112,7 +113,7 @@ void CKelvEmbeddedFileSink::addEmbeddedMesh(const core::stringc& name, CKelvDese
 {
 	if (!MeshCache)
 		return;
-	CKelvSkinnedMeshData* mesh = readKelvSkinnedMesh(in, Driver, dataEnd, name.c_str());
+	scene::CSkinnedMesh* mesh = readKelvSkinnedMeshFile(in, Driver, dataEnd, name.c_str());
 	MeshCache->addMesh(name.c_str(), mesh);
 	mesh->drop();
 	++MeshesAdded;

@@ -5,6 +5,7 @@
 #include "content/CKelv2DMobileInputNode.h"
 #include "content/CKelv2DOverlayNode.h"
 #include "content/CKelv3DSoundSceneNode.h"
+#include "content/CKelvAnimatedMeshSceneNode.h"
 #include "content/CKelvBillboardSceneNode.h"
 #include "content/CKelvCameraSceneNode.h"
 #include "content/CKelvDummyTransformationSceneNode.h"
@@ -172,7 +173,7 @@ scene::ISceneNode* CKelvNodeTreeReader::createNode(const SKelvNodeHeader& h, sce
 		readCamera(node);
 		break;
 	case EKNODE_ANIMATED_MESH:
-		node = makeNode<CKelvAnimatedMeshRecordNode>(In, h, parent, Manager, id, at);
+		node = makeNode<CKelvAnimatedMeshSceneNode>(In, h, parent, Manager, id, at);
 		break;
 	case EKNODE_LIGHT:
 		node = makeNode<CKelvLightSceneNode>(In, h, parent, Manager, id, at);

@@ -1,11 +1,10 @@
-// Nodes of the types whose runtime is not built yet: particle systems and
-// animated meshes. Each keeps its transform, id and name in the tree (so
-// children, behaviours and scripts find it), draws nothing, and carries its
-// data record exactly as read for the runtime that takes it over.
+// Nodes of the types whose runtime is not built yet: particle systems. Each
+// keeps its transform, id and name in the tree (so children, behaviours and
+// scripts find it), draws nothing, and carries its data record exactly as
+// read for the runtime that takes it over.
 #pragma once
 
 #include "document/KelvNodeRecords.h"
-#include "engine/scene/IAnimatedMesh.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/video/SMaterial.h"
 
@@ -68,22 +67,4 @@ private:
 using CKelvParticleSystemRecordNode =
 	CKelvRecordSceneNode<SKelvParticleSystemRecord, readKelvParticleSystemRecord>;
 
-//! The animated mesh node's record and its mesh from the mesh cache; one
-//! material per mesh buffer.
-class CKelvAnimatedMeshRecordNode : public CKelvRecordSceneNodeBase
-{
-public:
-	CKelvAnimatedMeshRecordNode(scene::ISceneNode* parent, scene::ISceneManager* manager, s32 id,
-		const core::vector3df& position);
-	~CKelvAnimatedMeshRecordNode() override;
-
-	void readRecord(CKelvDeserializer& in) override;
-	const SKelvAnimatedMeshRecord& getRecord() const { return Record; }
-	//! Null when the reference named no mesh in the cache.
-	scene::IAnimatedMesh* getMesh() const { return Mesh; }
-
-private:
-	SKelvAnimatedMeshRecord Record;
-	scene::IAnimatedMesh* Mesh = nullptr;
-};
 } // namespace orv::kelv

@@ -1,20 +1,24 @@
 // A skinned (animated) mesh as an embedded mesh file stores it: skin buffers,
 // joints with their key frames and vertex weights, and named animations.
-// It lives in the mesh cache under the entry's name. Until skinned animation
-// exists it shows its skin buffers as a static mesh (frame 0); the joints,
-// keys and weights are kept as read for the animation to use.
+// The reader fills it from the file and builds the engine's skinned mesh
+// from it (buildKelvSkinnedMesh), which goes into the mesh cache under the
+// entry's name; the document writer writes files from it.
 #pragma once
 
 #include "engine/core/matrix4.h"
 #include "engine/core/orvArray.h"
 #include "engine/core/orvString.h"
 #include "engine/core/quaternion.h"
-#include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/SMesh.h"
 
 namespace orv::video
 {
 class IVideoDriver;
+}
+
+namespace orv::scene
+{
+class CSkinnedMesh;
 }
 
 namespace orv::kelv
@@ -65,14 +69,10 @@ struct SKelvNamedAnimation
 	f32 Speed = 0.0f;
 };
 
-class CKelvSkinnedMeshData : public scene::SAnimatedMesh
+class CKelvSkinnedMeshData : public virtual IReferenceCounted
 {
 public:
 	CKelvSkinnedMeshData();
-
-	//! The skin buffers as one static mesh, whatever the frame.
-	scene::IMesh* getMesh(s32 frame, s32 detailLevel = 255, s32 startFrameLoop = -1,
-		s32 endFrameLoop = -1) override;
 
 	//! The skin buffers, in file order (joints and weights count them).
 	scene::SMesh* getSkinMesh() const { return Skin; }
@@ -92,5 +92,18 @@ private:
 //! at `end` (the archive entry's end). A new mesh, one reference for the
 //! caller; never null.
 CKelvSkinnedMeshData* readKelvSkinnedMesh(CKelvDeserializer& in, video::IVideoDriver* driver, s32 end,
+	const c8* meshName = "");
+
+//! The deepest joint chain kept: a joint further down (only a damaged file
+//! nests joints that deep) becomes a root joint, so that walks down the
+//! joints and their bone nodes stay shallow.
+constexpr u32 KELV_MAX_JOINT_DEPTH = 256;
+
+//! The engine's skinned mesh of the data, finalized; one reference for the
+//! caller, never null.
+scene::CSkinnedMesh* buildKelvSkinnedMesh(const CKelvSkinnedMeshData& data, const c8* meshName = "");
+
+//! readKelvSkinnedMesh, then buildKelvSkinnedMesh.
+scene::CSkinnedMesh* readKelvSkinnedMeshFile(CKelvDeserializer& in, video::IVideoDriver* driver, s32 end,
 	const c8* meshName = "");
 } // namespace orv::kelv

@@ -9,7 +9,10 @@ namespace orv::scene
 enum E_ANIMATED_MESH_TYPE : s32
 {
 	EAMT_UNKNOWN = 0,
-	EAMT_SKINNED = 1
+	//! A keyframe format whose frames are whole meshes.
+	EAMT_MD2 = 1,
+	//! A skinned mesh (ISkinnedMesh).
+	EAMT_SKINNED = 10
 };
 
 class IAnimatedMesh : public IMesh

@@ -16,7 +16,7 @@
 #include "content/CKelvLightSceneNode.h"
 #include "content/CKelvMeshSceneNode.h"
 #include "content/CKelvNodeTreeReader.h"
-#include "content/CKelvRecordSceneNode.h"
+#include "content/CKelvAnimatedMeshSceneNode.h"
 #include "content/COrvEditServices.h"
 #include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
@@ -338,7 +338,7 @@ TEST_F(KelvDocumentTest, EmbeddedTexturesReachTheDriverAndMeshesTheMeshCache)
 	scene::IAnimatedMesh* walker = Source->getMeshCache()->getMeshByName("#walker");
 	ASSERT_NE(walker, nullptr);
 	EXPECT_EQ(walker->getMeshType(), scene::EAMT_SKINNED);
-	auto* walkerNode = dynamic_cast<CKelvAnimatedMeshRecordNode*>(child(Document->getScene(0), 3));
+	auto* walkerNode = dynamic_cast<CKelvAnimatedMeshSceneNode*>(child(Document->getScene(0), 3));
 	ASSERT_NE(walkerNode, nullptr);
 	EXPECT_EQ(walkerNode->getMesh(), walker);
 	EXPECT_EQ(walkerNode->getMaterialCount(), 1u);

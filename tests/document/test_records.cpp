@@ -13,6 +13,7 @@
 #include "document/KelvTestDocuments.h"
 #include "document/LogCapture.h"
 #include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/CSkinnedMesh.h"
 #include "engine/video/CNullDriver.h"
 #include "tools/docwriter/KelvRecordWriters.h"
 #include "tools/docwriter/KelvSampleMeshes.h"
@@ -568,9 +569,8 @@ TEST_F(MeshRecordTest, SkinnedMeshFileWithJointsKeysWeightsAndAnimations)
 	Ref<CKelvSkinnedMeshData> r = Ref<CKelvSkinnedMeshData>::adopt(
 		readKelvSkinnedMesh(in, Driver, static_cast<s32>(bytes.size() - 1)));
 	EXPECT_EQ(in.getPos(), static_cast<s32>(bytes.size() - 1));
-	EXPECT_EQ(r->getMeshType(), scene::EAMT_SKINNED);
 	EXPECT_FLOAT_EQ(r->DefaultAnimationSpeed, 0.03f);
-	EXPECT_EQ(r->getMeshBufferCount(), 1u);
+	EXPECT_EQ(r->getSkinMesh()->getMeshBufferCount(), 1u);
 	ASSERT_EQ(r->Joints.size(), 3u);
 	EXPECT_EQ(r->Joints[0].Parent, -1);
 	EXPECT_EQ(r->Joints[1].Parent, 0);
@@ -590,5 +590,18 @@ TEST_F(MeshRecordTest, SkinnedMeshFileWithJointsKeysWeightsAndAnimations)
 	EXPECT_EQ(r->Animations[1].Name, "run");
 	EXPECT_FLOAT_EQ(r->Animations[1].StartFrame, 36);
 	EXPECT_FLOAT_EQ(r->Animations[1].EndFrame, 44);
-	EXPECT_NE(r->getMesh(5), nullptr);
+
+	// The engine's mesh built from it keeps the tree, the names and ranges.
+	Ref<scene::CSkinnedMesh> built = Ref<scene::CSkinnedMesh>::adopt(buildKelvSkinnedMesh(*r));
+	EXPECT_EQ(built->getMeshType(), scene::EAMT_SKINNED);
+	EXPECT_EQ(built->getMeshBufferCount(), 1u);
+	ASSERT_EQ(built->getJointCount(), 3u);
+	EXPECT_EQ(built->getJointNumber("orphan"), 2);
+	ASSERT_EQ(built->getAllJoints()[0]->Children.size(), 1u);
+	EXPECT_EQ(built->getAllJoints()[0]->Children[0], built->getAllJoints()[1]);
+	EXPECT_FLOAT_EQ(built->getAnimationSpeed(), 0.03f);
+	ASSERT_NE(built->getNamedAnimation("RUN", false), nullptr);
+	EXPECT_EQ(built->getNamedAnimation("RUN", true), nullptr);
+	EXPECT_EQ(built->getFrameCount(), 3u);
+	EXPECT_EQ(built->getMesh(5), built.get());
 }

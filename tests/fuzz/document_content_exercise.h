@@ -2,12 +2,14 @@
 // every record reader runs (settings, scenes, node trees with every node
 // type, materials, meshes, embedded textures and skinned meshes) over a null
 // video driver and a scene manager of its own, and each scene draws a frame;
-// the bytes are also read as an overlay's font descriptor. Returns false when
-// a result is out of range.
+// animated mesh nodes then play their meshes at several frames, with bone
+// nodes and transitions; the bytes are also read as an overlay's font
+// descriptor. Returns false when a result is out of range.
 #pragma once
 
 #include <cstring>
 
+#include "content/CKelvAnimatedMeshSceneNode.h"
 #include "content/CKelvDocument.h"
 #include "content/CKelvWin32FontManager.h"
 #include "engine/io/IReadFile.h"
@@ -16,6 +18,34 @@
 
 namespace orv::test
 {
+//! Plays every animated mesh node of the scene through its ranges: frames
+//! before, inside and past the mesh's, bone nodes and a transition.
+inline void exerciseAnimatedMeshNodes(scene::ISceneManager* manager)
+{
+	core::array<scene::ISceneNode*> nodes;
+	manager->findNodesByType(kelv::EKNODE_ANIMATED_MESH, nodes);
+	for (u32 i = 0; i < nodes.size(); ++i)
+	{
+		auto* node = dynamic_cast<kelv::CKelvAnimatedMeshSceneNode*>(nodes[i]);
+		if (!node)
+			continue;
+		node->getJointNode(0u);
+		node->setAnimationByName("All");
+		node->setTransitionTime(0.05f);
+		node->setLoopMode(false);
+		for (const f32 frame : {-1.0f, 0.5f, 3.0f, 1e9f})
+		{
+			node->setCurrentFrame(frame);
+			node->animateTree(static_cast<u32>(40 * (frame > 0 ? 1 : 0)));
+			node->render();
+		}
+		node->setAnimationSpeed(-0.5f);
+		node->setAnimationByName("None");
+		node->animateTree(500);
+		node->render();
+	}
+}
+
 //! A copy of the bytes as the player's document file (in a buffer of exactly
 //! their size), and an empty document whose scenes get scene managers over a
 //! null video driver.
@@ -60,7 +90,10 @@ inline bool exerciseKelvDocumentContent(const u8* bytes, size_t size, s32* resul
 		// their records held.
 		for (u32 i = 0; i < document->getSceneCount(); ++i)
 			if (scene::ISceneManager* manager = document->getScene(i)->getSceneManager())
+			{
 				manager->drawScene();
+				exerciseAnimatedMeshNodes(manager);
+			}
 		// A reload walks the same records again.
 		if (kelv::CKelvScene* scene = document->getScene(0))
 			if (scene->getSceneType() == 0)
