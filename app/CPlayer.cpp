@@ -6,6 +6,7 @@
 #include "app/CrashReporter.h"
 #include "app/PlayerCursorRule.h"
 #include "app/PlayerScriptFunctions.h"
+#include "behaviors/CKelvAnimatorCameraFPS.h"
 
 #include "content/CKelvDocument.h"
 #include "content/CKelvScene.h"
@@ -25,6 +26,7 @@
 #include "engine/device/OrvaneDevice.h"
 #include "engine/device/orvDeviceFactory.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/orvSceneManagerInstall.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/orvVideoDrivers.h"
@@ -106,6 +108,7 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 
 CPlayer::~CPlayer()
 {
+	CollisionWorld = nullptr;
 	InitializedScenes.clear();
 	releaseRegisteredActionLists();
 	if (PendingCamera)
@@ -325,34 +328,43 @@ void CPlayer::activateScene(kelv::CKelvScene* scene)
 	if (ScriptEngine)
 		ScriptEngine->setSceneManager(manager);
 
-	if (isSceneInitialized(scene))
+	for (const SInitializedSceneData& data : InitializedScenes)
 	{
-		// The scene keeps the camera it had when it was left.
+		if (data.Scene != scene)
+			continue;
+		// The scene keeps its world and the camera it had when it was left.
+		CollisionWorld = data.CollisionWorld.get();
 		updateCursorForCamera(manager->getActiveCamera(), true);
 		return;
 	}
 
 	SInitializedSceneData data;
 	data.Scene = scene;
+	data.CollisionWorld = Ref<scene::IMetaTriangleSelector>::adopt(scene->buildCollisionWorld(true));
+	CollisionWorld = data.CollisionWorld.get();
+	manager->setCollisionWorldSelector(CollisionWorld);
+	giveWorldToBehaviors(manager->getRoot(), CollisionWorld);
+
 	scene::ICameraSceneNode* camera = scene->findActiveCamera();
 	if (!camera)
 	{
-		// A scene without a camera is seen from its default camera position.
-		camera = manager->addCameraSceneNode(manager->getRoot(), core::vector3df(0, 0, 0),
-		                                     core::vector3df(0, 0, 100), -1);
-		if (camera)
+		// A scene without a camera is seen from its default camera position
+		// through a first-person camera.
+		auto* made = new scene::CKelvCameraSceneNode(manager->getRoot(), manager, -1, core::vector3df(0, 0, 0),
+			core::vector3df(0, 0, 100));
+		auto* look = new scene::CKelvAnimatorCameraFPS(manager, 300.0f, 0.1f, 4.0f, nullptr, 0, true);
+		made->addAnimator(look);
+		look->drop();
+		made->setInputReceiverEnabled(true);
+		manager->setActiveCamera(made);
+		if (scene->getSceneType() == kelv::EKSCENE_3D)
 		{
-			camera->setInputReceiverEnabled(true);
-			manager->setActiveCamera(camera);
-			if (scene->getSceneType() == kelv::EKSCENE_3D)
-			{
-				const auto* scene3D = static_cast<const kelv::CKelv3DScene*>(scene);
-				camera->setPosition(scene3D->getDefaultCameraPosition());
-				camera->setTarget(scene3D->getDefaultCameraTarget());
-			}
-			manager->setActiveCamera(camera);
-			data.MadeCamera = Ref<scene::ICameraSceneNode>::share(camera);
+			const auto* scene3D = static_cast<const kelv::CKelv3DScene*>(scene);
+			made->setPosition(scene3D->getDefaultCameraPosition());
+			made->setTarget(scene3D->getDefaultCameraTarget());
 		}
+		manager->setActiveCamera(made);
+		made->drop();
 		if (Device && Device->getCursorControl())
 			Device->getCursorControl()->setVisible(false);
 	}
@@ -365,6 +377,21 @@ void CPlayer::activateScene(kelv::CKelvScene* scene)
 	InitializedScenes.push_back(std::move(data));
 }
 
+void CPlayer::giveWorldToBehaviors(scene::ISceneNode* node, scene::ITriangleSelector* world)
+{
+	for (scene::ISceneNodeAnimator* animator : node->getAnimators())
+	{
+		const s32 type = animator->typeId();
+		if (type != kelv::EKBT_COLLISION_RESPONSE && type != kelv::EKBT_ON_CLICK && type != kelv::EKBT_GAME_ACTOR &&
+			type != kelv::EKBT_CAMERA_THIRD_PERSON)
+			continue;
+		if (auto* behavior = dynamic_cast<scene::CKelvAnimatorBase*>(animator))
+			behavior->setWorld(world);
+	}
+	for (scene::ISceneNode* child : node->getChildren())
+		giveWorldToBehaviors(child, world);
+}
+
 bool CPlayer::isSceneInitialized(const kelv::CKelvScene* scene) const
 {
 	return std::any_of(InitializedScenes.begin(), InitializedScenes.end(),
@@ -375,14 +402,7 @@ void CPlayer::updateCursorForCamera(scene::ICameraSceneNode* camera, bool return
 {
 	if (!Device || !Device->getCursorControl())
 		return;
-	bool hide = cameraHidesCursor(camera, returning);
-	if (returning && camera)
-	{
-		// The camera made for a scene without one is steered with the mouse.
-		for (const SInitializedSceneData& data : InitializedScenes)
-			hide |= data.MadeCamera.get() == camera;
-	}
-	Device->getCursorControl()->setVisible(!hide);
+	Device->getCursorControl()->setVisible(!cameraHidesCursor(camera, returning));
 }
 
 kelv::CKelvScene* CPlayer::findScene(const c8* name)
@@ -416,6 +436,9 @@ void CPlayer::reloadScene(const c8* name)
 	const bool wasActive = scene->getSceneManager() && scene->getSceneManager() == ActiveSceneManager;
 	if (Document->reloadScene(file.get(), scene) != 0)
 		return;
+	for (const SInitializedSceneData& data : InitializedScenes)
+		if (data.Scene == scene && data.CollisionWorld.get() == CollisionWorld)
+			CollisionWorld = nullptr;
 	InitializedScenes.erase(std::remove_if(InitializedScenes.begin(), InitializedScenes.end(),
 	                                       [scene](const SInitializedSceneData& d) { return d.Scene == scene; }),
 	                        InitializedScenes.end());

@@ -40,7 +40,10 @@ class IGUIListBox;
 namespace scene
 {
 class ICameraSceneNode;
+class IMetaTriangleSelector;
 class ISceneManager;
+class ISceneNode;
+class ITriangleSelector;
 } // namespace scene
 namespace kelv
 {
@@ -156,6 +159,8 @@ public:
 	const core::stringc& getWindowTitle() const { return WindowTitle; }
 
 	scene::ISceneManager* getActiveSceneManager() const { return ActiveSceneManager; }
+	//! The collision world of the active scene; null before a scene is active.
+	scene::IMetaTriangleSelector* getCollisionWorld() const { return CollisionWorld; }
 	//! Makes `manager` the active scene (the scene of the next frame).
 	void setActiveSceneManager(scene::ISceneManager* manager);
 
@@ -188,6 +193,8 @@ private:
 	//! Shows or hides the cursor for the camera that has just become active;
 	//! `returning` when its scene was active before.
 	void updateCursorForCamera(scene::ICameraSceneNode* camera, bool returning);
+	//! Gives the world to every behaviour below node that collides with it.
+	static void giveWorldToBehaviors(scene::ISceneNode* node, scene::ITriangleSelector* world);
 	void applyPendingCamera();
 	void releaseRegisteredActionLists();
 	void updateSoundListener();
@@ -225,10 +232,11 @@ private:
 	struct SInitializedSceneData
 	{
 		const kelv::CKelvScene* Scene = nullptr;
-		//! The camera the player made for a scene that has none; it is
-		//! steered with the mouse, so it keeps the cursor hidden.
-		Ref<scene::ICameraSceneNode> MadeCamera;
+		//! The scene's collision world, built when it was first activated.
+		Ref<scene::IMetaTriangleSelector> CollisionWorld;
 	};
+	//! The collision world of the active scene (owned by its entry).
+	scene::IMetaTriangleSelector* CollisionWorld = nullptr;
 	std::vector<SInitializedSceneData> InitializedScenes;
 	scene::ICameraSceneNode* PendingCamera = nullptr;
 	core::stringc ScriptHandlers[ESH_COUNT];

@@ -10,8 +10,10 @@
 #include "engine/device/OrvaneDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/orvScreenProjection.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
@@ -107,6 +109,15 @@ s32 cloneSceneNode(script::IScriptEngine* engine)
 		}
 	}
 	clone->setId(id);
+	// The copy collides as its source does, with a selector of its own.
+	if (scene::ITriangleSelector* selector = node->getTriangleSelector())
+	{
+		scene::ITriangleSelector* copy = selector->clone(clone);
+		clone->setTriangleSelector(copy);
+		if (p.Manager->getCollisionWorldSelector())
+			p.Manager->getCollisionWorldSelector()->addSelector(copy);
+		copy->drop();
+	}
 	// Actions of the copied behaviours that named the source name the copy.
 	const core::array<scene::ISceneNodeAnimator*>& behaviors = clone->getAnimators();
 	for (u32 i = 0; i < behaviors.size(); ++i)
@@ -313,10 +324,16 @@ s32 doesLineCollideWithBoundingBox(script::IScriptEngine* engine)
 
 s32 getCollisionPointOfWorldWithLine(script::IScriptEngine* engine)
 {
-	// No scene has a collision world until triangle selectors exist: the
-	// line hits nothing.
 	SArguments args(engine);
-	(void)args;
+	SPlayerContext p;
+	if (args.count() != 6 || !p.Manager || !p.Player->getCollisionWorld())
+		return 0;
+	const core::line3df line(args.number(0), args.number(1), args.number(2), args.number(3), args.number(4),
+		args.number(5));
+	core::vector3df point;
+	core::triangle3df triangle;
+	if (p.Manager->getCollisionManager()->getCollisionPoint(line, p.Player->getCollisionWorld(), point, triangle))
+		engine->setReturnVector(point.X, point.Y, point.Z);
 	return 0;
 }
 

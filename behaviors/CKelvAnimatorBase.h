@@ -15,6 +15,8 @@ class CKelvDeserializer;
 
 namespace orv::scene
 {
+class ITriangleSelector;
+
 class CKelvAnimatorBase : public ISceneNodeAnimator
 {
 public:
@@ -29,6 +31,11 @@ public:
 	//! IVNAction), or null.
 	void* findActionOfType(s32 type) override;
 	void replaceSceneNodeId(s32 oldId, s32 newId) override;
+
+	//! Behaviours that collide with the scene's collision world take it
+	//! here (and a reference on it) when their scene starts; the others
+	//! ignore it.
+	virtual void setWorld(ITriangleSelector* world) { (void)world; }
 
 	//! Takes the settings of a record of the behaviour's type.
 	virtual void applyRecord(const kelv::SKelvBehaviorRecord& record, const kelv::SVNActionContext& context) = 0;

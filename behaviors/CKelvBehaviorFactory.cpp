@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "behaviors/CKelvAnimator3rdPersonCamera.h"
 #include "behaviors/CKelvAnimatorAnimateTextures.h"
 #include "behaviors/CKelvAnimatorCameraFPS.h"
+#include "behaviors/CKelvAnimatorCameraModelViewer.h"
 #include "behaviors/CKelvAnimatorCollisionResponse.h"
 #include "behaviors/CKelvAnimatorFlyCircle.h"
 #include "behaviors/CKelvAnimatorFlyStraight.h"

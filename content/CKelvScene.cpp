@@ -7,7 +7,9 @@
 #include "document/KelvMeshRecords.h"
 #include "document/KelvRecordTags.h"
 #include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/IMeshManipulator.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/SMesh.h"
 #include "engine/video/ITexture.h"
 
@@ -88,10 +90,27 @@ void CKelvScene::collectCollisionNodes(core::array<CKelvMeshSceneNode*>& out) co
 
 scene::IMetaTriangleSelector* CKelvScene::buildCollisionWorld(bool assignToNodes)
 {
-	// Plain selectors for meshes of up to 64 triangles and octree selectors
-	// above belong here once the engine has triangle selectors.
-	(void)assignToNodes;
-	return nullptr;
+	if (!SceneManager)
+		return nullptr;
+	scene::IMetaTriangleSelector* world = SceneManager->createMetaTriangleSelector();
+	core::array<CKelvMeshSceneNode*> nodes;
+	collectCollisionNodes(nodes);
+	for (u32 i = 0; i < nodes.size(); ++i)
+	{
+		scene::IMesh* mesh = nodes[i]->getMesh();
+		// Small meshes are searched whole; larger ones through an oct-tree.
+		const s32 polygons = SceneManager->getMeshManipulator()->getPolyCount(mesh);
+		scene::ITriangleSelector* selector = polygons <= KELV_PLAIN_SELECTOR_MAX_POLYGONS
+			? SceneManager->createTriangleSelector(mesh, nodes[i])
+			: SceneManager->createOctTreeTriangleSelector(mesh, nodes[i], KELV_OCTREE_MIN_POLYGONS_PER_NODE);
+		if (!selector)
+			continue;
+		world->addSelector(selector);
+		if (assignToNodes && !nodes[i]->getTriangleSelector())
+			nodes[i]->setTriangleSelector(selector);
+		selector->drop();
+	}
+	return world;
 }
 
 scene::CKelvCameraSceneNode* CKelvScene::findActiveCamera() const

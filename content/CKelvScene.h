@@ -32,6 +32,11 @@ class CKelvDeserializer;
 class CKelvMeshSceneNode;
 class IKelvBehaviorReader;
 
+//! Meshes of up to this many triangles get a plain triangle selector.
+constexpr s32 KELV_PLAIN_SELECTOR_MAX_POLYGONS = 64;
+//! The smallest number of triangles an oct-tree node of a larger mesh keeps.
+constexpr s32 KELV_OCTREE_MIN_POLYGONS_PER_NODE = 32;
+
 class CKelvScene : public virtual IReferenceCounted
 {
 public:
@@ -60,9 +65,11 @@ public:
 	//! The mesh nodes that take part in collisions: mesh nodes ("kmsh") with
 	//! the collision switch on and a mesh, in depth-first order.
 	void collectCollisionNodes(core::array<CKelvMeshSceneNode*>& out) const;
-	//! The collision world of the scene, owned by the caller. Triangle
-	//! selectors do not exist in the engine yet, so this returns null; the
-	//! nodes it will be built from are those of collectCollisionNodes.
+	//! The collision world of the scene (one reference for the caller; null
+	//! without a scene manager): a selector for each node of
+	//! collectCollisionNodes, a plain one for meshes of up to 64 triangles
+	//! and an oct-tree one above. With assignToNodes, a node without a
+	//! selector of its own gets its one.
 	scene::IMetaTriangleSelector* buildCollisionWorld(bool assignToNodes);
 	//! The first camera ("kcam") whose active flag is set; null if none.
 	scene::CKelvCameraSceneNode* findActiveCamera() const;

@@ -481,6 +481,11 @@ void CDeviceSDL::handleEvent(const SDL_Event& event)
 		break;
 
 	case SDL_MOUSEMOTION:
+		if (SDLCursorControl)
+		{
+			SDLCursorControl->onMotion(event.motion.x, event.motion.y);
+			SDLCursorControl->onButtons(event.motion.state);
+		}
 		e.EventType = EET_MOUSE_INPUT_EVENT;
 		e.MouseInput.Event = EMIE_MOUSE_MOVED;
 		e.MouseInput.X = event.motion.x;
@@ -584,6 +589,13 @@ void CDeviceSDL::handleKey(const SDL_Event& event)
 void CDeviceSDL::handleMouseButton(const SDL_Event& event)
 {
 	const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+	if (SDLCursorControl)
+	{
+		const u32 bit = SDL_BUTTON(event.button.button);
+		const u32 held = SDLCursorControl->getButtonsHeld();
+		SDLCursorControl->onMotion(event.button.x, event.button.y);
+		SDLCursorControl->onButtons(down ? held | bit : held & ~bit);
+	}
 	EMOUSE_INPUT_EVENT kind;
 	switch (event.button.button)
 	{
@@ -762,7 +774,10 @@ void CDeviceSDL::CCursorControl::setPosition(s32 x, s32 y)
 			SDL_WarpMouseGlobal(ReferenceRect.UpperLeftCorner.X + x, ReferenceRect.UpperLeftCorner.Y + y);
 	}
 	else if (Window)
+	{
 		SDL_WarpMouseInWindow(Window, x + BorderX, y + BorderY);
+		onMotion(x + BorderX, y + BorderY);
+	}
 	CursorPos.X = x;
 	CursorPos.Y = y;
 }
@@ -818,6 +833,11 @@ void CDeviceSDL::CCursorControl::updateInternalCursorPosition()
 	}
 	int x = 0;
 	int y = 0;
+	if (!UseReferenceRect && ButtonsHeld != 0 && Tracked)
+	{
+		CursorPos = core::position2di(TrackedPos.X - BorderX, TrackedPos.Y - BorderY);
+		return;
+	}
 	SDL_GetGlobalMouseState(&x, &y);
 	if (UseReferenceRect)
 	{

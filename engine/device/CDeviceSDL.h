@@ -63,6 +63,16 @@ public:
 
 		//! The device forgets its window before destroying it.
 		void setWindow(SDL_Window* window) { Window = window; }
+		//! The window's mouse events: where the pointer moved (client
+		//! pixels) and whether a button is held.
+		void onMotion(s32 x, s32 y)
+		{
+			TrackedPos = core::position2di(x, y);
+			Tracked = true;
+		}
+		//! SDL button mask (SDL_BUTTON(n) bits) of the buttons held.
+		void onButtons(u32 held) { ButtonsHeld = held; }
+		u32 getButtonsHeld() const { return ButtonsHeld; }
 
 	private:
 		void updateInternalCursorPosition();
@@ -79,6 +89,12 @@ public:
 		core::recti ReferenceRect;
 		bool UseReferenceRect = false;
 		bool IsVisible = true;
+		//! The pointer as the window's own motion events last placed it.
+		//! While a button is held (a drag) X11 refreshes the desktop-wide
+		//! position SDL keeps only on button events, so a drag reads this.
+		core::position2di TrackedPos;
+		bool Tracked = false;
+		u32 ButtonsHeld = 0;
 	};
 
 private:

@@ -13,6 +13,10 @@
 #include "engine/scene/CMeshCache.h"
 #include "engine/scene/CMeshManipulator.h"
 #include "engine/scene/CMeshSceneNode.h"
+#include "engine/scene/CMetaTriangleSelector.h"
+#include "engine/scene/COctTreeTriangleSelector.h"
+#include "engine/scene/CSceneCollisionManager.h"
+#include "engine/scene/CTriangleBBSelector.h"
 #include "engine/scene/IMeshLoader.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ISceneNodeFactory.h"
@@ -105,6 +109,7 @@ CSceneManager::~CSceneManager()
 		AnimatorFactories[i]->drop();
 
 	dropIfSet(CollisionWorld);
+	dropIfSet(CollisionManager);
 	MeshCache->drop();
 	MeshManipulator->drop();
 	Parameters->drop();
@@ -657,6 +662,35 @@ void CSceneManager::unregisterEventReceiver(ISceneNodeAnimator* animator)
 		else
 			++i;
 	}
+}
+
+ITriangleSelector* CSceneManager::createTriangleSelector(const IMesh* mesh, ISceneNode* node)
+{
+	return mesh && node ? new CTriangleSelector(mesh, node) : nullptr;
+}
+
+ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node,
+	s32 minimalPolysPerNode)
+{
+	return mesh && node ? new COctTreeTriangleSelector(mesh, node, minimalPolysPerNode) : nullptr;
+}
+
+ITriangleSelector* CSceneManager::createBoxTriangleSelector(ISceneNode* node)
+{
+	return node ? new CTriangleBBSelector(node) : nullptr;
+}
+
+IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
+{
+	return new CMetaTriangleSelector();
+}
+
+ISceneCollisionManager* CSceneManager::getCollisionManager()
+{
+	// Made on first use: most scenes of a document never ask.
+	if (!CollisionManager)
+		CollisionManager = new CSceneCollisionManager(this, Driver);
+	return CollisionManager;
 }
 
 void CSceneManager::setCollisionWorldSelector(IMetaTriangleSelector* selector)

@@ -83,6 +83,12 @@ public:
 	u32 getSceneStartTime() const override { return SceneStartTime; }
 	s32 registerEventReceiver(ISceneNodeAnimator* animator) override;
 	void unregisterEventReceiver(ISceneNodeAnimator* animator) override;
+	ITriangleSelector* createTriangleSelector(const IMesh* mesh, ISceneNode* node) override;
+	ITriangleSelector* createOctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node,
+		s32 minimalPolysPerNode = 32) override;
+	ITriangleSelector* createBoxTriangleSelector(ISceneNode* node) override;
+	IMetaTriangleSelector* createMetaTriangleSelector() override;
+	ISceneCollisionManager* getCollisionManager() override;
 	void setCollisionWorldSelector(IMetaTriangleSelector* selector) override;
 	IMetaTriangleSelector* getCollisionWorldSelector() const override { return CollisionWorld; }
 	void setTimer(ITimer* timer) override;
@@ -157,6 +163,7 @@ private:
 	gui::IGUIEnvironment* GUIEnvironment;
 	gui::ICursorControl* CursorControl;
 	IMetaTriangleSelector* CollisionWorld = nullptr;
+	ISceneCollisionManager* CollisionManager = nullptr;
 
 	core::array<ISceneNode*> CameraList;
 	core::array<DistanceNodeEntry> LightList;

@@ -45,10 +45,12 @@ class IMeshLoader;
 class IMeshManipulator;
 class IMeshSceneNode;
 class IMetaTriangleSelector;
+class ISceneCollisionManager;
 class ISceneNode;
 class ISceneNodeAnimator;
 class ISceneNodeAnimatorFactory;
 class ISceneNodeFactory;
+class ITriangleSelector;
 
 //! Called by drawScene between the shadow and the transparent passes.
 class ISceneDrawHook
@@ -161,6 +163,22 @@ public:
 	//! Returns the animator's index in the receiver list; -1 for null.
 	virtual s32 registerEventReceiver(ISceneNodeAnimator* animator) = 0;
 	virtual void unregisterEventReceiver(ISceneNodeAnimator* animator) = 0;
+
+	// Collision. The create functions return one reference for the caller.
+
+	//! The triangles of the mesh, handed out as the node moves; null when
+	//! mesh or node is null.
+	virtual ITriangleSelector* createTriangleSelector(const IMesh* mesh, ISceneNode* node) = 0;
+	//! The same in an oct-tree of at least minimalPolysPerNode triangles per
+	//! tree node; null when mesh or node is null.
+	virtual ITriangleSelector* createOctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node,
+		s32 minimalPolysPerNode = 32) = 0;
+	//! The twelve triangles of the node's bounding box; null for no node.
+	virtual ITriangleSelector* createBoxTriangleSelector(ISceneNode* node) = 0;
+	//! An empty collection of selectors.
+	virtual IMetaTriangleSelector* createMetaTriangleSelector() = 0;
+	//! The scene's collision queries.
+	virtual ISceneCollisionManager* getCollisionManager() = 0;
 
 	virtual void setCollisionWorldSelector(IMetaTriangleSelector* selector) = 0;
 	virtual IMetaTriangleSelector* getCollisionWorldSelector() const = 0;

@@ -11,17 +11,22 @@
 #include "actions/CVNActionHandler.h"
 #include "app/CPlayer.h"
 #include "app/PlayerCursorRule.h"
+#include "behaviors/CKelvAnimatorCollisionResponse.h"
 #include "content/CKelvDocument.h"
 #include "content/CKelvScene.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/io/IAttributes.h"
+#include "engine/scene/COctTreeTriangleSelector.h"
+#include "engine/scene/CollisionTestWorlds.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ESceneNodeTypes.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "scripting/CSpidermonkeyScriptEngine.h"
 #include "scripting/IScriptEngine.h"
+#include "tools/docwriter/KelvBehaviorWriters.h"
 
 using namespace orv;
 using namespace orv::app;
@@ -600,4 +605,93 @@ TEST(PlayerScenes, ScriptsReadAndWriteVariablesAndRunRegisteredLists)
 		"vntInvokeAction(0); vntInvokeAction(0, 7); vntInvokeAction(1);"
 		"print('count now ' + vntGetVantorixVariable('count'));");
 	EXPECT_TRUE(f.consoleHas("count now 23"));
+}
+
+namespace
+{
+//! A mesh node of `triangles` triangles (a strip of squares along x from
+//! (x, 0, -1)), with the collision switch as given.
+void writeStripNode(tools::CKelvDocumentWriter& w, s32 id, const char* name, u32 triangles, f32 x, bool collision = true)
+{
+	scene::test::Triangles strip;
+	for (u32 i = 0; i < triangles; ++i)
+	{
+		const f32 left = x + static_cast<f32>(i / 2);
+		strip.push_back(i % 2 == 0 ? core::triangle3df({left, 0, -1}, {left, 0, 1}, {left + 1, 0, 1})
+		                           : core::triangle3df({left, 0, -1}, {left + 1, 0, 1}, {left + 1, 0, -1}));
+	}
+	Ref<scene::SMesh> mesh = Ref<scene::SMesh>::adopt(scene::test::makeMesh(strip));
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_MESH, id, name));
+	kelv::SKelvStaticMeshNodeFlags flags;
+	flags.Box = mesh->getBoundingBox();
+	flags.Collision = collision;
+	tools::writeMeshNodeData(w, flags, "", mesh.get());
+	tools::endNode(w);
+}
+} // namespace
+
+TEST(PlayerScenes, EachSceneGetsItsCollisionWorldOnceAndScriptsAskIt)
+{
+	SPlayerTrailer t;
+	t.driverType = 0;
+	const std::string path = std::string(ORV_TEST_BINARY_DIR) + "/scenes_collision_world";
+	kelv::SKelvBehaviorRecord response = kelv::makeKelvBehaviorRecord(kelv::EKBT_COLLISION_RESPONSE);
+	writeBytes(path, makeExecutableBytes(makeTwoSceneDocument("", "Collision", kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN, [&](tools::CKelvDocumentWriter& w) {
+		writeStripNode(w, 20, "Small", 64, 0);
+		writeStripNode(w, 21, "Large", 65, 100);
+		writeStripNode(w, 22, "Ghost", 10, 200, false);
+		tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_MESH, 23, "Falling", {300, 0, 0}));
+		Ref<scene::SMesh> mesh = Ref<scene::SMesh>::adopt(scene::test::makeMesh(scene::test::floorWorld()));
+		tools::writeMeshNodeData(w, kelv::SKelvStaticMeshNodeFlags(), "", mesh.get());
+		tools::writeBehavior(w, response);
+		tools::endNode(w);
+	}), t));
+	SStartupSwitches debug;
+	debug.debug = true;
+	CPlayer p(debug, path);
+	scene::ISceneManager* a = p.getDocument()->getScene(0)->getSceneManager();
+	scene::IMetaTriangleSelector* world = p.getCollisionWorld();
+	ASSERT_NE(world, nullptr);
+	EXPECT_EQ(a->getCollisionWorldSelector(), world);
+	// The cube of the document (12 triangles), the two strips and the floor
+	// of "Falling"; not the strip without collision.
+	EXPECT_EQ(world->getTriangleCount(), 12 + 64 + 65 + 2);
+	scene::ITriangleSelector* small = a->findNodeById(20)->getTriangleSelector();
+	scene::ITriangleSelector* large = a->findNodeById(21)->getTriangleSelector();
+	ASSERT_NE(small, nullptr);
+	ASSERT_NE(large, nullptr);
+	EXPECT_EQ(dynamic_cast<scene::COctTreeTriangleSelector*>(small), nullptr) << "64 triangles: plain";
+	EXPECT_NE(dynamic_cast<scene::COctTreeTriangleSelector*>(large), nullptr) << "65 triangles: oct-tree";
+	EXPECT_EQ(a->findNodeById(22)->getTriangleSelector(), nullptr);
+	auto* behaviour = dynamic_cast<scene::CKelvAnimatorCollisionResponse*>(
+		a->findNodeById(23)->findAnimatorOfType(kelv::EKBT_COLLISION_RESPONSE));
+	ASSERT_NE(behaviour, nullptr);
+	EXPECT_EQ(behaviour->getWorld(), world);
+
+	// Scene B has no camera: the one made for it is a first-person camera.
+	p.switchToScene("B");
+	scene::IMetaTriangleSelector* worldB = p.getCollisionWorld();
+	EXPECT_NE(worldB, world);
+	scene::ICameraSceneNode* made = p.getActiveSceneManager()->getActiveCamera();
+	ASSERT_NE(made, nullptr);
+	EXPECT_NE(made->findAnimatorOfType(kelv::EKBT_CAMERA_FPS), nullptr);
+	// Back to A: the same world, not a new one.
+	p.switchToScene("A");
+	EXPECT_EQ(p.getCollisionWorld(), world);
+
+	p.getScriptEngine()->executeCode(R"(
+		var hit = vntGetCollisionPointOfWorldWithLine(0.5, 5, 0.25, 0.5, -5, 0.25);
+		print("hit " + hit.x + "," + hit.y + "," + hit.z);
+		print("miss " + vntGetCollisionPointOfWorldWithLine(0.5, 5, 9, 0.5, -5, 9));
+	)");
+	const auto lines = p.getConsoleLines();
+	auto has = [&](const std::string& line) {
+		for (u32 i = 0; i < lines.size(); ++i)
+			if (lines[i] == line)
+				return true;
+		return false;
+	};
+	// The line from above meets the top of the cube (half size 2) first.
+	EXPECT_TRUE(has("hit 0.5,2,0.25"));
+	EXPECT_TRUE(has("miss undefined"));
 }

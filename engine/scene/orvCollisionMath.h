@@ -1,0 +1,26 @@
+// Small geometric tests shared by the collision queries.
+#pragma once
+
+#include "engine/core/triangle3d.h"
+
+namespace orv::scene
+{
+//! Whether p, a point in the triangle's plane, lies inside it: the
+//! barycentric test from corner A, where both numerators must not be
+//! negative and their sum must stay below the denominator (so a triangle
+//! without area contains nothing).
+inline bool isPointInsideTriangle(const core::vector3df& p, const core::triangle3df& t)
+{
+	const core::vector3df ab = t.pointB - t.pointA;
+	const core::vector3df ac = t.pointC - t.pointA;
+	const core::vector3df ap = p - t.pointA;
+	const f32 abab = ab.dotProduct(ab);
+	const f32 abac = ab.dotProduct(ac);
+	const f32 acac = ac.dotProduct(ac);
+	const f32 apab = ap.dotProduct(ab);
+	const f32 apac = ap.dotProduct(ac);
+	const f32 u = apab * acac - apac * abac;
+	const f32 v = apac * abab - apab * abac;
+	return u >= 0 && v >= 0 && u + v < abab * acac - abac * abac;
+}
+} // namespace orv::scene
