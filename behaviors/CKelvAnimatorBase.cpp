@@ -66,6 +66,12 @@ u32 CKelvAnimatorBase::now() const
 	return timer ? timer->getTime() : 0;
 }
 
+u32 CKelvAnimatorBase::realNow() const
+{
+	ITimer* timer = Manager ? Manager->getTimer() : nullptr;
+	return timer ? timer->getRealTime() : 0;
+}
+
 bool CKelvAnimatorBase::isEditor() const
 {
 	return Manager && Manager->getParameters()->getAttributeAsBool("ORV_Editor");

@@ -52,6 +52,9 @@ public:
 protected:
 	//! The engine time of the scene manager's timer, 0 without one.
 	u32 now() const;
+	//! The real-time clock of the scene manager's timer (milliseconds), 0
+	//! without one.
+	u32 realNow() const;
 	//! True while the authoring tool runs the scene ("ORV_Editor"): then
 	//! behaviours run no actions and ignore input.
 	bool isEditor() const;
