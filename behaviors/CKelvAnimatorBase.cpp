@@ -77,6 +77,17 @@ bool CKelvAnimatorBase::isEditor() const
 	return Manager && Manager->getParameters()->getAttributeAsBool("ORV_Editor");
 }
 
+void CKelvAnimatorBase::setRegisteredForEvents(bool on)
+{
+	if (!Manager || on == RegisteredForEvents)
+		return;
+	RegisteredForEvents = on;
+	if (on)
+		Manager->registerEventReceiver(this);
+	else
+		Manager->unregisterEventReceiver(this);
+}
+
 void CKelvAnimatorBase::runActionList(u32 slot, ISceneNode* node)
 {
 	kelv::CVNActionHandler* list = getActionList(slot);

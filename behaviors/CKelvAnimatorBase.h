@@ -58,6 +58,9 @@ protected:
 	//! True while the authoring tool runs the scene ("ORV_Editor"): then
 	//! behaviours run no actions and ignore input.
 	bool isEditor() const;
+	//! Registers the behaviour for the scene manager's events (once), or
+	//! unregisters it; nothing without a scene manager.
+	void setRegisteredForEvents(bool on);
 	//! Runs the list in `slot` with `node` as current node, if there is one.
 	void runActionList(u32 slot, ISceneNode* node);
 	//! Gives `copy` clones of this behaviour's lists.
@@ -67,5 +70,6 @@ protected:
 
 private:
 	core::array<kelv::CVNActionHandler*> Lists;
+	bool RegisteredForEvents = false;
 };
 } // namespace orv::scene

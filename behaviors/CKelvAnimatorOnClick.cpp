@@ -33,18 +33,7 @@ void CKelvAnimatorOnClick::animate(ISceneNode* node, u32 timeMs)
 void CKelvAnimatorOnClick::setNode(ISceneNode* node)
 {
 	Node = node;
-	if (!Manager)
-		return;
-	if (node && !Registered)
-	{
-		Registered = true;
-		Manager->registerEventReceiver(this);
-	}
-	else if (!node && Registered)
-	{
-		Registered = false;
-		Manager->unregisterEventReceiver(this);
-	}
+	setRegisteredForEvents(node != nullptr);
 }
 
 void CKelvAnimatorOnClick::setWorld(ITriangleSelector* world)

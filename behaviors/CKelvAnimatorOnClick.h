@@ -48,7 +48,6 @@ protected:
 
 	ISceneNode* Node = nullptr;
 	ITriangleSelector* World = nullptr;
-	bool Registered = false;
 	bool BoxOnly = false;
 	bool Occlusion = true;
 };

@@ -70,18 +70,7 @@ void CKelvAnimatorOnKeyPress::animate(ISceneNode* node, u32 timeMs)
 void CKelvAnimatorOnKeyPress::setNode(ISceneNode* node)
 {
 	Node = node;
-	if (!Manager)
-		return;
-	if (node && !Registered)
-	{
-		Registered = true;
-		Manager->registerEventReceiver(this);
-	}
-	else if (!node && Registered)
-	{
-		Registered = false;
-		Manager->unregisterEventReceiver(this);
-	}
+	setRegisteredForEvents(node != nullptr);
 }
 
 bool CKelvAnimatorOnKeyPress::OnEvent(const SEvent& event)

@@ -41,7 +41,6 @@ private:
 	void fire();
 
 	ISceneNode* Node = nullptr;
-	bool Registered = false;
 	s32 KeyEvent = 0;
 	s32 KeyCode = 65;
 	//! Kept for the authoring tool; firing does not depend on it.

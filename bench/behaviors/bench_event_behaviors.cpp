@@ -12,10 +12,10 @@
 // thread's CPU time, so that a change in machine load hits both alike.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <vector>
 
 #include "CountingAllocations.h"
+#include "ThreadTime.h"
 #include "behaviors/CKelvAnimatorOnClick.h"
 #include "behaviors/CKelvAnimatorOnCollide.h"
 #include "behaviors/CKelvAnimatorTimer.h"
@@ -29,19 +29,13 @@
 #include "engine/video/CNullDriver.h"
 
 using namespace orv;
+using orv::bench::threadSeconds;
 
 namespace
 {
 constexpr u32 Cells = 224;
 constexpr f32 CellSize = 4.0f;
 constexpr int BehaviourCount = 1000;
-
-double threadSeconds()
-{
-	timespec t{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 //! The floor as a document mesh node with the oct-tree selector the player
 //! gives it, the collision world holding that selector, a camera high above

@@ -95,4 +95,41 @@ inline void writeCamera(tools::CKelvDocumentWriter& w, const core::vector3df& po
 		tools::writeBehavior(w, b);
 	tools::endNode(w);
 }
+
+//! A scene of a document: its name and what writes its nodes.
+struct SSceneToWrite
+{
+	const char* Name;
+	std::function<void(tools::CKelvDocumentWriter&)> Nodes;
+};
+
+//! A document of 3D scenes on one background colour, the first the start
+//! scene, each with the default camera position (0, 0, -10) looking at the
+//! origin.
+inline std::vector<u8> makeSceneDocument(const char* title, u32 background, const std::vector<SSceneToWrite>& scenes)
+{
+	tools::CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 0);
+	kelv::SDocumentSettings settings;
+	settings.Title = title;
+	tools::writeSettings(w, settings);
+	for (const SSceneToWrite& s : scenes)
+	{
+		tools::beginScene(w, kelv::EKSCENE_3D, s.Name, background);
+		tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
+		tools::beginNodeTree(w);
+		tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+		tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+		s.Nodes(w);
+		tools::endNode(w);
+		tools::endNodeTree(w);
+		tools::endScene(w);
+	}
+	w.endChunk();
+	w.writeEndChunk();
+	return w.takeData();
+}
+
 } // namespace orv::apptest

@@ -48,39 +48,6 @@ kelv::SKelvBehaviorRecord onFirstFrame(std::vector<kelv::SKelvActionRecord> acti
 	return r;
 }
 
-//! Scenes, each with its name, background and nodes, the first the start.
-struct SSceneToWrite
-{
-	const char* Name;
-	std::function<void(tools::CKelvDocumentWriter&)> Nodes;
-};
-
-std::vector<u8> makeDocument(const char* title, const std::vector<SSceneToWrite>& scenes)
-{
-	tools::CKelvDocumentWriter w;
-	w.writeFileHeader();
-	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
-	tools::writeStartScene(w, 0);
-	kelv::SDocumentSettings settings;
-	settings.Title = title;
-	tools::writeSettings(w, settings);
-	for (const SSceneToWrite& s : scenes)
-	{
-		tools::beginScene(w, kelv::EKSCENE_3D, s.Name, Background);
-		tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
-		tools::beginNodeTree(w);
-		tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
-		tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
-		s.Nodes(w);
-		tools::endNode(w);
-		tools::endNodeTree(w);
-		tools::endScene(w);
-	}
-	w.endChunk();
-	w.writeEndChunk();
-	return w.takeData();
-}
-
 u32 countOf(const SCapture& c, const std::string& line)
 {
 	return static_cast<u32>(std::count(c.console.begin(), c.console.end(), line));
@@ -104,7 +71,7 @@ TEST(PublishedActions, ClicksHoversKeysWebPagesAndAClonedNodeWorkFromOutside)
 	kelv::SKelvActionRecord remove = kelv::makeKelvActionRecord(kelv::EKAT_DELETE);
 	remove.as<kelv::SKelvDeleteAction>().Target = {8, false};
 
-	const CPublished exe("actions_input", makeDocument("Input", {{"A", [&](tools::CKelvDocumentWriter& w) {
+	const CPublished exe("actions_input", makeSceneDocument("Input", Background, {{"A", [&](tools::CKelvDocumentWriter& w) {
 		writeCamera(w, {0, 0, -100}, {0, 0, 0});
 		writeBox(w, 7, "Target", {0, 0, 0}, {10, 10, 10}, Red,
 			{onClick({print("clicked mesh")}), hover, onKey(75, {print("key K")}), onKey(85, {page, badPage})});
@@ -207,7 +174,7 @@ TEST(PublishedActions, AMovingCameraTriggersProximityAndATimerSwitchesScenes)
 	toB.as<kelv::SKelvSceneAction>().Scene = "B";
 	timer.as<kelv::SKelvTimerRecord>() = {2500, tools::makeActionList({print("timer"), toB})};
 
-	const CPublished exe("actions_scenes", makeDocument("Scenes",
+	const CPublished exe("actions_scenes", makeSceneDocument("Scenes", Background,
 		{{"A", [&](tools::CKelvDocumentWriter& w) {
 			 writeCamera(w, {0, 0, -400}, {0, 0, 0}, {fly});
 			 writeBox(w, 7, "Goal", {0, 0, 0}, {10, 10, 10}, Red, {near, timer});

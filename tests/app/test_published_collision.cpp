@@ -20,25 +20,7 @@ constexpr u32 Grey = 0xFF808080;
 //! A one-scene document whose nodes `nodes` writes.
 std::vector<u8> makeDocument(const char* title, const std::function<void(tools::CKelvDocumentWriter&)>& nodes)
 {
-	tools::CKelvDocumentWriter w;
-	w.writeFileHeader();
-	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
-	tools::writeStartScene(w, 0);
-	kelv::SDocumentSettings settings;
-	settings.Title = title;
-	tools::writeSettings(w, settings);
-	tools::beginScene(w, kelv::EKSCENE_3D, "A", Background);
-	tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
-	tools::beginNodeTree(w);
-	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
-	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
-	nodes(w);
-	tools::endNode(w);
-	tools::endNodeTree(w);
-	tools::endScene(w);
-	w.endChunk();
-	w.writeEndChunk();
-	return w.takeData();
+	return makeSceneDocument(title, Background, {{"A", nodes}});
 }
 
 kelv::SKelvBehaviorRecord collisionResponse(const core::vector3df& size, const core::vector3df& gravity)
