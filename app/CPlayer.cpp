@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/COculusRiftSupport.h"
 #include "app/CrashReporter.h"
 #include "app/PlayerCursorRule.h"
 #include "app/PlayerScriptFunctions.h"
@@ -65,10 +66,18 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 	readTrailer(executablePath);
 	if ((Trailer.flags & TRAILER_FLAG_DESKTOP_RESOLUTION) && !Switches.windowed)
 		useDesktopResolution();
+	if (Switches.oculusRift || (Trailer.flags & TRAILER_FLAG_HEAD_MOUNTED_DISPLAY))
+	{
+		startHeadset();
+		// Cancelling the detection dialog ends the player before it opens.
+		if (Headset->wasCancelled())
+			return;
+	}
 
 	createDevice();
 	if (!Device)
 		return;
+	setUpHeadsetRenderer();
 	showLoadingScreen();
 
 	// Without a usable sound output the player goes on silently. The sound
@@ -104,6 +113,8 @@ CPlayer::CPlayer(const SStartupSwitches& switches, const std::string& executable
 	applyScriptFile();
 	collectStartupScripts(report.get());
 	runStartupScripts();
+	if (HeadsetActive)
+		Headset->setWorldScale(Document->getSettings().HeadMountedDisplay.Scale);
 }
 
 CPlayer::~CPlayer()
@@ -111,6 +122,9 @@ CPlayer::~CPlayer()
 	CollisionWorld = nullptr;
 	InitializedScenes.clear();
 	releaseRegisteredActionLists();
+	if (Headset)
+		Headset->drop();
+	Headset = nullptr;
 	if (PendingCamera)
 		PendingCamera->drop();
 	PendingCamera = nullptr;
@@ -223,15 +237,31 @@ SDeviceCreationParameters CPlayer::makeDeviceParameters() const
 	return p;
 }
 
+bool CPlayer::wasCancelledByUser() const
+{
+	return Headset && Headset->wasCancelled();
+}
+
+void CPlayer::startHeadset()
+{
+	Ref<IHeadsetKit> kit = Ref<IHeadsetKit>::adopt(createHeadsetKit());
+	Headset = new COculusRiftSupport(kit.get(), MessageBox);
+	HeadsetActive = Headset->detect();
+}
+
 void CPlayer::createDevice()
 {
 	DeviceParameters = makeDeviceParameters();
+	// The headset's display takes exactly its own window: no fall-back.
+	const bool fallBack = !HeadsetActive;
+	if (HeadsetActive)
+		Headset->adjustDeviceParameters(DeviceParameters);
 	Device = createDeviceFromParameters(DeviceParameters);
 
 	// Fall back: as asked, then also windowed, then also without stencil
 	// buffer; each attempt tries the Direct3D 8 renderer and then OpenGL.
 	SDeviceCreationParameters p = DeviceParameters;
-	for (int attempt = 1; attempt <= 3 && !Device; ++attempt)
+	for (int attempt = 1; fallBack && attempt <= 3 && !Device; ++attempt)
 	{
 		if (attempt == 2)
 			p.Fullscreen = false;
@@ -253,6 +283,15 @@ void CPlayer::createDevice()
 		MessageBox->show(DeviceFailureText, "", EMBB_OK, EMBI_ERROR);
 		return;
 	}
+}
+
+void CPlayer::setUpHeadsetRenderer()
+{
+	if (!HeadsetActive || Headset->setupRenderer(Device))
+		return;
+	HeadsetActive = false;
+	os::Printer::log("The device cannot render for the head-mounted display; going on without it", ELL_ERROR);
+	MessageBox->show(HEADSET_RENDERER_FAILURE, "", EMBB_OK, EMBI_ERROR);
 }
 
 core::stringc CPlayer::getLoadingText() const
@@ -548,7 +587,14 @@ void CPlayer::createDebugConsole()
 	const s32 sw = static_cast<s32>(screen.Width);
 	const s32 w = std::min(sw, 400);
 	const s32 h = std::min(static_cast<s32>(screen.Height), 100);
-	DebugConsole = gui->addListBox(core::recti(sw - w, 0, sw, h), true);
+	core::recti area(sw - w, 0, sw, h);
+	if (HeadsetActive)
+	{
+		// On the headset the console sits inside the left eye's view.
+		const s32 sh = static_cast<s32>(screen.Height);
+		area = core::recti(sw - sw / 2 - w, sh / 4, sw - sw / 2, sh / 4 + h);
+	}
+	DebugConsole = gui->addListBox(area, true);
 	DebugConsole->addItem(u"Vantorix Debug Console");
 	DebugConsole->setVisible(false);
 	DebugConsole->setAutoScrollEnabled(true);
@@ -648,6 +694,9 @@ bool CPlayer::OnEvent(const SEvent& event)
 			Device->closeDevice();
 		return true;
 	}
+	if (HeadsetActive && event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.Key == HEADSET_DISTORTION_KEY &&
+		!event.KeyInput.PressedDown)
+		Headset->toggleDistortion();
 	// The handlers may switch scenes or end the program: keep the engine alive.
 	Ref<script::IScriptEngine> engine = Ref<script::IScriptEngine>::share(ScriptEngine);
 	if (engine && event.EventType == EET_KEY_INPUT_EVENT)
@@ -683,21 +732,23 @@ void CPlayer::drawFrame()
 	// switches scenes inside it.
 	Ref<scene::ISceneManager> frameScene = Ref<scene::ISceneManager>::share(ActiveSceneManager);
 	driver->beginScene(true, true, video::SColor(ClearColor));
-	if (frameScene)
-		frameScene->drawScene();
-	if (ScriptEngine)
+	if (HeadsetActive)
 	{
-		// The registered frame-event functions, as
-		// vntInternalCallFrameEventFunctions calls them, but each one a script
-		// run of its own: one that runs away is stopped and taken out of the
-		// list, and the others go on.
-		Ref<script::IScriptEngine> engine = Ref<script::IScriptEngine>::share(ScriptEngine);
-		InsideFrameCallbacks = true;
-		engine->callFunctionList("vntRegisteredFunctionArray", MAX_FRAME_EVENT_FUNCTIONS);
-		InsideFrameCallbacks = false;
+		// Both eyes (with the GUI in each), then the document's frame
+		// events, which go on as without the headset; what they draw lands
+		// on the finished picture.
+		if (frameScene)
+			Headset->renderFrame(frameScene.get());
+		callFrameEventFunctions();
 	}
-	if (Device->getGUIEnvironment())
-		Device->getGUIEnvironment()->drawAll();
+	else
+	{
+		if (frameScene)
+			frameScene->drawScene();
+		callFrameEventFunctions();
+		if (Device->getGUIEnvironment())
+			Device->getGUIEnvironment()->drawAll();
+	}
 	if (Capture.afterDraw())
 		Capture.capture(Device, WindowTitle, getConsoleLines());
 	driver->endScene();
@@ -707,6 +758,20 @@ void CPlayer::drawFrame()
 	if (ShowFrameRate)
 		updateWindowTitle(false);
 	Capture.afterPresent(Device);
+}
+
+void CPlayer::callFrameEventFunctions()
+{
+	if (!ScriptEngine)
+		return;
+	// The registered frame-event functions, as
+	// vntInternalCallFrameEventFunctions calls them, but each one a script
+	// run of its own: one that runs away is stopped and taken out of the
+	// list, and the others go on.
+	Ref<script::IScriptEngine> engine = Ref<script::IScriptEngine>::share(ScriptEngine);
+	InsideFrameCallbacks = true;
+	engine->callFunctionList("vntRegisteredFunctionArray", MAX_FRAME_EVENT_FUNCTIONS);
+	InsideFrameCallbacks = false;
 }
 
 void CPlayer::updateSoundListener()
@@ -732,6 +797,7 @@ void CPlayer::run()
 	// so that a document can be run headless, ended by a script or the exit
 	// hook.
 	const bool windowless = DeviceParameters.DriverType == video::EDT_NULL;
+	const u32 interval = HeadsetActive ? PLAYER_HEADSET_FRAME_INTERVAL : PLAYER_FRAME_INTERVAL;
 	while (Device->run())
 	{
 		if (!windowless && !Device->isWindowActive())
@@ -740,7 +806,7 @@ void CPlayer::run()
 			continue;
 		}
 		const u32 now = timer->getRealTime();
-		if (HasDrawnFrame && now - LastFrameTime < PLAYER_FRAME_INTERVAL)
+		if (HasDrawnFrame && now - LastFrameTime < interval)
 		{
 			Device->sleep(1, false);
 			continue;

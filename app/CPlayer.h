@@ -3,8 +3,9 @@
 // from it (with fall-back attempts), show the loading screen, open the
 // document appended to the executable and load it, take the script that
 // replaces the document's own, and collect the scripts that run at start.
-// run() is the frame loop: it draws the active scene at most every 16 ms and
-// routes input events to the scripts and the active scene.
+// run() is the frame loop: it draws the active scene at most every 16 ms (8 ms
+// on a head-mounted display) and routes input events to the scripts and the
+// active scene.
 //
 // It is also the control interface through which behaviours, actions and
 // scripts switch and reload scenes and reach the script engine.
@@ -55,6 +56,8 @@ class COrvEditServices;
 
 namespace orv::app
 {
+class COculusRiftSupport;
+
 class CPlayer : public IEventReceiver, public kelv::IVNControlInterface
 {
 public:
@@ -71,6 +74,8 @@ public:
 	//! The player could create its device (else it cannot play and the
 	//! process ends with a failure status).
 	bool hasStarted() const { return Device != nullptr; }
+	//! The user chose to end the player in the headset detection dialog.
+	bool wasCancelledByUser() const;
 	//! Draws one frame now, whatever the frame interval and window state.
 	void drawFrame();
 
@@ -98,6 +103,11 @@ public:
 	//! The sound engine; null without a device or a usable sound output.
 	snd::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	kelv::COrvEditServices* getEditServices() const { return EditServices; }
+	//! The head-mounted display support ("-oculusrift" or the trailer's
+	//! flag), also when detection found no usable headset; else null.
+	COculusRiftSupport* getHeadset() const { return Headset; }
+	//! Frames go to the head-mounted display.
+	bool isHeadsetActive() const { return HeadsetActive; }
 
 	// The control interface.
 	void switchToScene(const c8* name) override;
@@ -180,7 +190,10 @@ private:
 	void readTrailer(const std::string& executablePath);
 	void useDesktopResolution();
 	SDeviceCreationParameters makeDeviceParameters() const;
+	void startHeadset();
 	void createDevice();
+	void setUpHeadsetRenderer();
+	void callFrameEventFunctions();
 	void showLoadingScreen();
 	void loadDocument(kelv::CKelvWarningAndErrorReceiver* report);
 	void applyScriptFile();
@@ -205,6 +218,8 @@ private:
 	IMessageBox* MessageBox = nullptr;
 
 	OrvaneDevice* Device = nullptr;
+	COculusRiftSupport* Headset = nullptr;
+	bool HeadsetActive = false;
 	SDeviceCreationParameters DeviceParameters;
 	scene::ISceneManager* ActiveSceneManager = nullptr;
 	u32 ClearColor = 0xFF000000;
@@ -252,6 +267,10 @@ private:
 
 //! The shortest time between two drawn frames, in milliseconds.
 constexpr u32 PLAYER_FRAME_INTERVAL = 16;
+//! The same on a head-mounted display.
+constexpr u32 PLAYER_HEADSET_FRAME_INTERVAL = 8;
+//! The key (F11) that switches the head-mounted display's lens distortion.
+constexpr s32 HEADSET_DISTORTION_KEY = 122;
 //! The most frame-event functions that can be registered at once.
 constexpr u32 MAX_FRAME_EVENT_FUNCTIONS = 10000;
 } // namespace orv::app

@@ -7,17 +7,12 @@
 
 namespace orv::app
 {
-namespace
-{
-//! The behaviour's own answer, read through its properties so that any
-//! camera behaviour with that property takes part.
 bool looksOnlyWhenMouseDown(const scene::ISceneNodeAnimator* behaviour)
 {
 	Ref<io::CAttributes> properties = Ref<io::CAttributes>::adopt(new io::CAttributes());
 	behaviour->writeAttributes(properties.get());
 	return properties->getAttributeAsBool("LookOnlyWhenMouseDown");
 }
-} // namespace
 
 bool cameraHidesCursor(const scene::ICameraSceneNode* camera, bool engineFirstPersonHides)
 {

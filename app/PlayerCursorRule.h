@@ -6,7 +6,8 @@
 namespace orv::scene
 {
 class ICameraSceneNode;
-}
+class ISceneNodeAnimator;
+} // namespace orv::scene
 
 namespace orv::app
 {
@@ -14,6 +15,11 @@ namespace orv::app
 constexpr int CURSOR_RULE_ENGINE_FIRST_PERSON = 7;
 constexpr int CURSOR_RULE_FIRST_PERSON = 104;
 constexpr int CURSOR_RULE_MODEL_VIEWER = 105;
+
+//! The behaviour's "LookOnlyWhenMouseDown", read through its properties so
+//! that any camera behaviour with that property takes part (false when it
+//! has none).
+bool looksOnlyWhenMouseDown(const scene::ISceneNodeAnimator* behaviour);
 
 //! True when the camera has a first-person or model-viewer behaviour whose
 //! "LookOnlyWhenMouseDown" is false, or, with `engineFirstPersonHides`, the

@@ -49,7 +49,9 @@ int main(int argc, char** argv)
 	bool started = false;
 	{
 		app::CPlayer player(switches, os::getModulePath());
-		started = player.hasStarted();
+		// Ending in the headset detection dialog is the user's choice, not a
+		// failure.
+		started = player.hasStarted() || player.wasCancelledByUser();
 		player.run();
 	}
 	os::Printer::setLogger(nullptr);

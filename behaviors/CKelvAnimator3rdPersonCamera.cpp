@@ -7,6 +7,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/orvCollisionMath.h"
 #include "engine/scene/ITriangleSelector.h"
 
 namespace orv::scene
@@ -130,7 +131,7 @@ void CKelvAnimator3rdPersonCamera::animate(ISceneNode* node, u32 timeMs)
 	if (CollideWithWorld && World && !q.equals(camera->getPosition()))
 		keepOutOfWorld(camera, q);
 
-	if (!q.equals(camera->getPosition()) && std::isfinite(q.X) && std::isfinite(q.Y) && std::isfinite(q.Z))
+	if (!q.equals(camera->getPosition()) && isFinite(q))
 		camera->setPosition(q);
 }
 

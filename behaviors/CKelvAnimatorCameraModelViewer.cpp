@@ -6,6 +6,7 @@
 #include "engine/device/ICursorControl.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/orvCollisionMath.h"
 
 namespace orv::scene
 {
@@ -165,7 +166,7 @@ void CKelvAnimatorCameraModelViewer::animate(ISceneNode* node, u32 timeMs)
 	core::vector3df away = position - target;
 	away.normalize();
 	position = target + away * Radius;
-	if (std::isfinite(position.X) && std::isfinite(position.Y) && std::isfinite(position.Z))
+	if (isFinite(position))
 		camera->setPosition(position);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/orvCollisionMath.h"
 #include "engine/scene/ITriangleSelector.h"
 
 namespace orv::scene
@@ -121,7 +122,7 @@ void CKelvAnimatorCollisionResponse::animate(ISceneNode* node, u32 timeMs)
 		}
 		// The sweep never hands out a position that is not a number, but
 		// the node's own position may already be one.
-		if (std::isfinite(newPosition.X) && std::isfinite(newPosition.Y) && std::isfinite(newPosition.Z))
+		if (isFinite(newPosition))
 			node->setPosition(newPosition);
 		else
 			newPosition = position;

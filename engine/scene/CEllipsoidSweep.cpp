@@ -10,11 +10,6 @@ namespace orv::scene
 {
 namespace
 {
-bool isFinite(const core::vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
 //! The smaller solution of a·x² + b·x + c = 0 that lies in (0, maxR), if any.
 bool lowestRoot(f32 a, f32 b, f32 c, f32 maxR, f32& root)
 {

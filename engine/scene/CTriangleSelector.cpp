@@ -1,26 +1,12 @@
 #include "engine/scene/CTriangleSelector.h"
 
-#include <cmath>
-
 #include "engine/scene/IMesh.h"
 #include "engine/scene/IMeshBuffer.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/orvCollisionMath.h"
 
 namespace orv::scene
 {
-namespace
-{
-bool isFinite(const core::vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
-bool isFinite(const core::triangle3df& t)
-{
-	return isFinite(t.pointA) && isFinite(t.pointB) && isFinite(t.pointC);
-}
-} // namespace
-
 CTriangleSelector::CTriangleSelector(ISceneNode* node) : Owner(node)
 {
 	setDebugName("CTriangleSelector");

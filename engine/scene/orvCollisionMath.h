@@ -1,10 +1,24 @@
-// Small geometric tests shared by the collision queries.
+// Small geometric tests shared by the collision queries and the behaviours
+// that move nodes with them.
 #pragma once
+
+#include <cmath>
 
 #include "engine/core/triangle3d.h"
 
 namespace orv::scene
 {
+//! All three coordinates are finite numbers (not infinite, not NaN).
+inline bool isFinite(const core::vector3df& v)
+{
+	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
+
+inline bool isFinite(const core::triangle3df& t)
+{
+	return isFinite(t.pointA) && isFinite(t.pointB) && isFinite(t.pointC);
+}
+
 //! Whether p, a point in the triangle's plane, lies inside it: the
 //! barycentric test from corner A, where both numerators must not be
 //! negative and their sum must stay below the denominator (so a triangle

@@ -1658,7 +1658,13 @@ ITexture* COpenGLDriver::addRenderTargetTexture(const core::dimension2du& size, 
 			depth = new COpenGLFBODepthTexture(size, "depth1", this, false);
 			DepthTextures.push_back(depth);
 		}
-		fbo->attach(depth);
+		// A frame buffer that cannot be completed (a size beyond what the
+		// context can hold, an unsupported format) is not a render target.
+		if (!fbo->attach(depth))
+		{
+			removeTexture(fbo);
+			rtt = nullptr;
+		}
 		fbo->drop();
 	}
 	else

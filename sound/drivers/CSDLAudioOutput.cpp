@@ -47,6 +47,11 @@ CSDLAudioOutput::CSDLAudioOutput(const c8* deviceID)
 	if (Device == 0)
 	{
 		logger->log("Could not open SDL audio device", SDL_GetError(), ELL_ERROR);
+		// Quitting the audio subsystem joins SDL's device-watching thread,
+		// which sleeps in steps of 100 ms: a machine without a sound device
+		// would wait for it at every start. The subsystem is left up; the
+		// program's end takes it down.
+		SubsystemStarted = false;
 		return;
 	}
 	SampleRate = have.freq > 0 ? have.freq : 44100;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/SPlayerTrailer.h"
+#include "engine/core/IEventReceiver.h"
 #include "document/KelvRecordTags.h"
 #include "document/SKelvDocumentSettings.h"
 #include "tools/docwriter/CKelvDocumentWriter.h"
@@ -27,10 +28,11 @@ const core::vector3df SceneBCameraTarget(1, 2, 0);
 //! red unlit cube of side 4 stands (id 7, "Cube"). Scene "B": no camera, a
 //! default camera position, one cube. `title` and `flags` go to the
 //! settings; `script` (may be empty) is the document script; `moreNodesOfA`
-//! (may be empty) writes further nodes under A's root.
+//! (may be empty) writes further nodes under A's root; `headsetScale` is the
+//! head-mounted display scale of the settings.
 inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", const std::string& title = "Two scenes",
 	u32 flags = kelv::KELV_SETTINGS_FLAG_LOADING_SCREEN,
-	const std::function<void(tools::CKelvDocumentWriter&)>& moreNodesOfA = {})
+	const std::function<void(tools::CKelvDocumentWriter&)>& moreNodesOfA = {}, f32 headsetScale = 1.0f)
 {
 	tools::CKelvDocumentWriter w;
 	w.writeFileHeader();
@@ -39,6 +41,7 @@ inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", cons
 	kelv::SDocumentSettings settings;
 	settings.Title = title;
 	settings.Flags = flags;
+	settings.HeadMountedDisplay.Scale = headsetScale;
 	tools::writeSettings(w, settings);
 
 	tools::beginScene(w, kelv::EKSCENE_3D, "A", SceneABackground);
@@ -71,6 +74,33 @@ inline std::vector<u8> makeTwoSceneDocument(const std::string& script = "", cons
 
 	if (!script.empty())
 		tools::writeDocumentScript(w, script);
+	w.endChunk();
+	w.writeEndChunk();
+	return w.takeData();
+}
+
+//! One 3D scene "A" on the background colour, with the default camera
+//! position (0, 0, -10) looking at the origin; `underRoot` writes the nodes
+//! and behaviours under its root.
+inline std::vector<u8> makeOneSceneDocument(const std::string& title, u32 background,
+	const std::function<void(tools::CKelvDocumentWriter&)>& underRoot)
+{
+	tools::CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 0);
+	kelv::SDocumentSettings settings;
+	settings.Title = title;
+	tools::writeSettings(w, settings);
+	tools::beginScene(w, kelv::EKSCENE_3D, "A", background);
+	tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	underRoot(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
 	w.endChunk();
 	w.writeEndChunk();
 	return w.takeData();
@@ -116,5 +146,18 @@ inline void writeBytes(const std::string& path, const std::vector<u8>& bytes)
 {
 	std::ofstream out(path, std::ios::binary | std::ios::trunc);
 	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+//! A key event with the Windows key code, pressed or released, without
+//! character or modifiers.
+inline SEvent makeKeyEvent(s32 key, bool down)
+{
+	SEvent e;
+	e.EventType = EET_KEY_INPUT_EVENT;
+	e.KeyInput.Char = 0;
+	e.KeyInput.Key = key;
+	e.KeyInput.PressedDown = down;
+	e.KeyInput.Shift = false;
+	e.KeyInput.Control = false;
+	return e;
 }
 } // namespace orv::apptest

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "PlayerTestDocuments.h"
 #include "app/CPlayer.h"
 #include "content/CKelvDocument.h"
 #include "engine/device/IMessageBox.h"
@@ -222,18 +223,6 @@ struct RecordingMessageBox : IMessageBox
 		return EMBA_OK;
 	}
 };
-
-SEvent keyEvent(s32 key, bool down)
-{
-	SEvent e;
-	e.EventType = EET_KEY_INPUT_EVENT;
-	e.KeyInput.Char = 0;
-	e.KeyInput.Key = key;
-	e.KeyInput.PressedDown = down;
-	e.KeyInput.Shift = false;
-	e.KeyInput.Control = false;
-	return e;
-}
 } // namespace
 
 TEST(PlayerRuntime, DeviceFallsBackToOpenGLOrShowsTheFailureBox)
@@ -284,7 +273,7 @@ TEST(PlayerRuntime, TestingModeEscapeConsoleAndTitle)
 	EXPECT_EQ(player.getWindowTitle(), " - Testing. Press ESCAPE to close");
 
 	// Escape, pressed or released, closes the player in testing mode.
-	EXPECT_TRUE(player.OnEvent(keyEvent(27, false)));
+	EXPECT_TRUE(player.OnEvent(apptest::makeKeyEvent(27, false)));
 	EXPECT_FALSE(player.getDevice()->run());
 
 	// Console: only with "-debug"; duplicates of the last 10 lines dropped
@@ -319,7 +308,7 @@ TEST(PlayerRuntime, TestingModeEscapeConsoleAndTitle)
 
 	// Without testing mode Escape goes to the active scene like any key.
 	player.getDevice()->run();
-	EXPECT_FALSE(player.OnEvent(keyEvent(27, true)));
+	EXPECT_FALSE(player.OnEvent(apptest::makeKeyEvent(27, true)));
 	EXPECT_TRUE(player.getDevice()->run());
 
 	SStartupSwitches quiet;

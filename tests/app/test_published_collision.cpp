@@ -17,12 +17,6 @@ constexpr u32 Red = 0xFFC02020;
 constexpr u32 Blue = 0xFF2040E0;
 constexpr u32 Grey = 0xFF808080;
 
-//! A one-scene document whose nodes `nodes` writes.
-std::vector<u8> makeDocument(const char* title, const std::function<void(tools::CKelvDocumentWriter&)>& nodes)
-{
-	return makeSceneDocument(title, Background, {{"A", nodes}});
-}
-
 kelv::SKelvBehaviorRecord collisionResponse(const core::vector3df& size, const core::vector3df& gravity)
 {
 	kelv::SKelvBehaviorRecord r = kelv::makeKelvBehaviorRecord(kelv::EKBT_COLLISION_RESPONSE);
@@ -57,7 +51,7 @@ TEST(PublishedCollision, AFirstPersonCameraWalkingIntoAWallStopsAtIt)
 	fpsFields.MoveSpeed = 0.5f;
 	fpsFields.RotateSpeed = 0.0f;
 	fpsFields.Flags = 1;
-	const CPublished exe("fps_wall", makeDocument("Walk", [&](tools::CKelvDocumentWriter& w) {
+	const CPublished exe("fps_wall", makeOneSceneDocument("Walk", Background, [&](tools::CKelvDocumentWriter& w) {
 		writeBox(w, 7, "Wall", {0, 0, 0}, {100, 100, 5}, Red);
 		writeCamera(w, {0, 0, -300}, {0, 0, 0}, {fps, collisionResponse({10, 10, 10}, {0, 0, 0})});
 	}));
@@ -82,7 +76,7 @@ TEST(PublishedCollision, AModelViewerCameraOrbitsOnAMouseDrag)
 	auto& viewerFields = viewer.as<kelv::SKelvCameraModelViewerRecord>();
 	viewerFields.RotateSpeed = 600.0f;
 	viewerFields.Flags = 1; // look only while the button is held, no slide
-	const CPublished exe("model_viewer", makeDocument("Orbit", [&](tools::CKelvDocumentWriter& w) {
+	const CPublished exe("model_viewer", makeOneSceneDocument("Orbit", Background, [&](tools::CKelvDocumentWriter& w) {
 		writeBox(w, 7, "Target", {0, 0, 0}, {10, 10, 10}, Red);
 		writeBox(w, 8, "Marker", {40, 0, 0}, {5, 5, 5}, Blue);
 		writeCamera(w, {0, 0, -100}, {0, 0, 0}, {viewer});
@@ -137,7 +131,7 @@ TEST(PublishedCollision, ANodeWithCollisionResponseFallsOntoTheFloorAndRestsOnIt
 	REQUIRE_DISPLAY();
 	// A red cube 100 units above a grey floor whose top is at height 0; the
 	// camera looks level at height 10, where the cube comes to rest.
-	const CPublished exe("falling", makeDocument("Fall", [&](tools::CKelvDocumentWriter& w) {
+	const CPublished exe("falling", makeOneSceneDocument("Fall", Background, [&](tools::CKelvDocumentWriter& w) {
 		writeBox(w, 7, "Floor", {0, -5, 0}, {200, 5, 200}, Grey);
 		writeBox(w, 8, "Cube", {0, 100, 0}, {10, 10, 10}, Red, {collisionResponse({10, 10, 10}, {0, -1, 0})});
 		writeCamera(w, {0, 10, -80}, {0, 10, 0});

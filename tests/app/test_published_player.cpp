@@ -319,25 +319,8 @@ std::vector<u8> makeVariableDocument()
 	    scriptAction("print('loaded best ' + vntGetVantorixVariable('best'));"), variableAction("score", 0, "5"),
 	    variableAction("score", 1, "3"), check, variableAction("best", 0, "score", 1), storeAction("best", false)});
 
-	tools::CKelvDocumentWriter w;
-	w.writeFileHeader();
-	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
-	tools::writeStartScene(w, 0);
-	kelv::SDocumentSettings settings;
-	settings.Title = "Variables";
-	tools::writeSettings(w, settings);
-	tools::beginScene(w, kelv::EKSCENE_3D, "A", SceneABackground);
-	tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
-	tools::beginNodeTree(w);
-	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
-	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
-	tools::writeBehavior(w, first);
-	tools::endNode(w);
-	tools::endNodeTree(w);
-	tools::endScene(w);
-	w.endChunk();
-	w.writeEndChunk();
-	return w.takeData();
+	return makeOneSceneDocument("Variables", SceneABackground,
+		[&](tools::CKelvDocumentWriter& w) { tools::writeBehavior(w, first); });
 }
 } // namespace
 

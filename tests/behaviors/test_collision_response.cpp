@@ -12,6 +12,7 @@
 #include "behaviors/CKelvAnimatorCollisionResponse.h"
 #include "engine/scene/CollisionTestWorlds.h"
 #include "engine/scene/ITriangleSelector.h"
+#include "engine/scene/orvCollisionMath.h"
 #include "engine/scene/SMesh.h"
 
 using namespace orv;
@@ -20,11 +21,6 @@ using namespace orv::scene::test;
 
 namespace
 {
-bool isFinite(const core::vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
 struct ResponseFixture : CameraSceneFixture
 {
 	~ResponseFixture() override

@@ -27,6 +27,7 @@
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/IMeshCache.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/orvSceneManagerInstall.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/ITexture.h"
@@ -366,7 +367,14 @@ TEST_F(KelvDocumentTest, FindActiveCameraReturnsTheFirstActiveOne)
 	Document->getScene(1)->collectCollisionNodes(colliders);
 	ASSERT_EQ(colliders.size(), 1u);
 	EXPECT_EQ(colliders[0]->getId(), 22);
-	EXPECT_EQ(Document->getScene(1)->buildCollisionWorld(true), nullptr);
+	// The collision world holds the collider's selector, which the node
+	// gets too.
+	Ref<scene::IMetaTriangleSelector> world =
+		Ref<scene::IMetaTriangleSelector>::adopt(Document->getScene(1)->buildCollisionWorld(true));
+	ASSERT_TRUE(world);
+	ASSERT_NE(colliders[0]->getTriangleSelector(), nullptr);
+	EXPECT_EQ(world->getTriangleCount(), colliders[0]->getTriangleSelector()->getTriangleCount());
+	EXPECT_GT(world->getTriangleCount(), 0);
 }
 
 TEST_F(KelvDocumentTest, ReloadSceneGivesAFreshTreeInANewManager)

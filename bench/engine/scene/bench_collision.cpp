@@ -95,6 +95,15 @@ void BM_RayOctTree(benchmark::State& state)
 	for (const core::line3df& ray : world.Rays)
 		hits += world.hit(ray, world.OctTree) ? 1 : 0;
 	const unsigned long allocations = bench::allocationCount() - before;
+	// How many triangles the tree hands out for a ray, to be tested one by one.
+	std::vector<core::triangle3df> near(world.OctTree->getTriangleCount());
+	double handedOut = 0;
+	for (const core::line3df& ray : world.Rays)
+	{
+		s32 count = 0;
+		world.OctTree->getTriangles(near.data(), static_cast<s32>(near.size()), count, ray);
+		handedOut += count;
+	}
 	if (hits != RayCount)
 		state.SkipWithError("a ray missed the floor");
 
@@ -107,6 +116,7 @@ void BM_RayOctTree(benchmark::State& state)
 	state.counters["rays_per_second"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 	state.counters["allocs_per_ray"] = static_cast<double>(allocations) / RayCount;
 	state.counters["triangles"] = world.OctTree->getTriangleCount();
+	state.counters["triangles_per_ray"] = handedOut / RayCount;
 }
 BENCHMARK(BM_RayOctTree);
 

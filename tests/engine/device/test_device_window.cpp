@@ -308,6 +308,10 @@ TEST_F(WindowTest, MouseMovesButtonsAndWheelInClientCoordinates)
 
 TEST_F(WindowTest, ButtonHeldWhileLeavingTheWindowIsReleasedOnce)
 {
+	// SDL drops a click that comes within a few milliseconds of the window
+	// gaining the focus (taken for the click that focused it); here the
+	// press follows the focus that closely on purpose.
+	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 	ASSERT_TRUE(create(parameters()));
 	focus();
 	// The press is sent only once the window has seen the pointer arrive, so

@@ -18,6 +18,7 @@
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/CollisionTestWorlds.h"
 #include "engine/scene/SceneTestSupport.h"
+#include "engine/scene/orvCollisionMath.h"
 
 using namespace orv;
 using namespace orv::scene;
@@ -25,11 +26,6 @@ using namespace orv::scene::test;
 
 namespace
 {
-bool isFinite(const core::vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
-
 //! A triangle as a comparable key.
 std::tuple<f32, f32, f32, f32, f32, f32, f32, f32, f32> key(const core::triangle3df& t)
 {
