@@ -14,11 +14,14 @@
 #include "actions/VNActionSupport.h"
 #include "actions/VNTestControl.h"
 #include "behaviors/CKelvAnimatorOnFirstFrame.h"
+#include "content/CKelv2DOverlayNode.h"
+#include "content/CKelvAnimatedMeshSceneNode.h"
 #include "content/CKelvCameraSceneNode.h"
 #include "engine/device/CURLOpenerCapture.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/device/orvDeviceFactory.h"
 #include "engine/io/IAttributes.h"
+#include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/video/CImage.h"
 #include "sound/drivers/CCaptureOutput.h"
@@ -353,6 +356,58 @@ TEST_F(CatalogueFixture, TexturesOverlayTextsAndAnimations)
 	for (const TextCase& c : texts)
 		EXPECT_EQ(CVNActionSetOverlayText::substituteVariables(c.Text, &Control), c.Shown) << c.Text;
 	EXPECT_EQ(CVNActionSetOverlayText::substituteVariables("$score$", nullptr), "$score$");
+
+	// On an overlay: the text, and the texture as its image.
+	auto* overlay = new CKelv2DOverlayNode(Manager, Manager, 30, nullptr, nullptr);
+	overlay->drop();
+	SKelvActionRecord text = makeKelvActionRecord(EKAT_SET_OVERLAY_TEXT);
+	text.as<SKelvOverlayTextAction>() = {{30, false}, "Score: $score$"};
+	SKelvActionRecord picture = makeKelvActionRecord(EKAT_TEXTURE);
+	picture.as<SKelvTextureAction>() = {1, {30, false}, "brick.png", 5};
+	makeList({text, picture}, context)->execute(Node, Manager);
+	EXPECT_EQ(overlay->getText(), "Score: 7");
+	EXPECT_EQ(overlay->getImage(), brick) << "an overlay takes the texture whatever the mode";
+	text.as<SKelvOverlayTextAction>().Target = {5, false};
+	makeList({text})->execute(Node, Manager);
+	EXPECT_EQ(Node->Materials[0].getTexture(0), brick) << "other nodes have no text";
+
+	// Named animations of an animated mesh node.
+	Ref<scene::CSkinnedMesh> mesh = Ref<scene::CSkinnedMesh>::adopt(new scene::CSkinnedMesh());
+	scene::SJoint* joint = mesh->addJoint();
+	for (f32 frame : {0.0f, 30.0f})
+		mesh->addPositionKey(joint)->Frame = frame;
+	mesh->addNamedAnimation("walk", 2, 20)->Speed = 0.03f;
+	mesh->addNamedAnimation("idle", 1, 1);
+	mesh->finalize();
+	auto* character = new CKelvAnimatedMeshSceneNode(Manager, Manager, 31, core::vector3df(0, 0, 0));
+	character->drop();
+	character->setMesh(mesh.get());
+	auto animation = [](const c8* name, bool loop) {
+		SKelvActionRecord r = makeKelvActionRecord(EKAT_SET_ANIMATION);
+		r.as<SKelvSetAnimationAction>() = {{31, false}, loop, name};
+		return r;
+	};
+	struct AnimationCase
+	{
+		const c8* Name;
+		bool Loop;
+		s32 Start, End;
+		bool Looping;
+	} animations[] = {{"walk", false, 2, 20, false}, {"nothing", true, 2, 20, false}, {"NONE", true, 0, 0, true},
+		{"Walk", true, 0, 0, true}, {"idle", false, 1, 1, false}};
+	for (const AnimationCase& a : animations)
+	{
+		makeList({animation(a.Name, a.Loop)})->execute(Node, Manager);
+		EXPECT_EQ(character->getStartFrame(), a.Start) << a.Name;
+		EXPECT_EQ(character->getEndFrame(), a.End) << a.Name;
+		EXPECT_EQ(character->getLoopMode(), a.Looping) << a.Name;
+	}
+	makeList({animation("walk", true)})->execute(Node, Manager);
+	EXPECT_FLOAT_EQ(character->getAnimationSpeed(), 0.03f);
+	// Nodes that are not animated meshes are left alone.
+	SKelvActionRecord onBox = animation("walk", true);
+	onBox.as<SKelvSetAnimationAction>().Target = {5, false};
+	makeList({onBox})->execute(Node, Manager);
 }
 
 TEST_F(CatalogueFixture, ScenesCamerasQuitAndRestartReachTheirServices)

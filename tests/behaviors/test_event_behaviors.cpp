@@ -13,6 +13,8 @@
 #include "behaviors/CKelvAnimatorOnMouseMove.h"
 #include "behaviors/CKelvAnimatorTimer.h"
 #include "behaviors/CameraTestSupport.h"
+#include "content/CKelv2DOverlayNode.h"
+#include "content/CKelvHotspotNode.h"
 #include "content/CKelvMeshSceneNode.h"
 #include "engine/device/CTimer.h"
 #include "engine/io/IAttributes.h"
@@ -160,6 +162,44 @@ TEST_F(EventFixture, ClicksFireOnTheVisibleUnoccludedNodeUnderTheCursor)
 	}
 	withWall->drop();
 	ownOnly->drop();
+}
+
+TEST_F(EventFixture, HotspotsAndOverlaysAreHitInTheirScreenRectangles)
+{
+	// A hotspot of 32 × 32 pixels drawn around the projection of the origin
+	// (the middle of the 640 × 480 screen), and an overlay of 100 × 50
+	// pixels at (10, 20).
+	auto* hotspot = new kelv::CKelvHotspotNode(Manager, Manager, 20, core::vector3df(0, 0, 0));
+	hotspot->drop();
+	hotspot->updateAbsoluteTransformation();
+	auto* overlay = new kelv::CKelv2DOverlayNode(Manager, Manager, 21, nullptr, nullptr);
+	overlay->drop();
+	overlay->setPositionInPixels(true);
+	overlay->setPixelRect(10, 20, 100, 50);
+	Target->setVisible(false);
+	for (ISceneNode* node : {static_cast<ISceneNode*>(hotspot), static_cast<ISceneNode*>(overlay)})
+	{
+		auto* click = attach(node, new CKelvAnimatorOnClick(Manager));
+		click->setActionList(0, countInto(node == hotspot ? "hotspot" : "overlay"));
+	}
+	frame(1016);
+	struct Case
+	{
+		s32 X, Y;
+		s32 Hotspot, Overlay;
+	} cases[] = {{320, 240, 1, 0}, {304, 224, 2, 0}, {336, 256, 3, 0}, {337, 240, 3, 0}, {10, 20, 3, 1},
+		{110, 70, 3, 2}, {111, 70, 3, 2}, {60, 19, 3, 2}};
+	for (const Case& c : cases)
+	{
+		Manager->postUserEvent(mouseAt(EMIE_LMOUSE_LEFT_UP, c.X, c.Y));
+		EXPECT_EQ(count("hotspot"), c.Hotspot) << c.X << "," << c.Y;
+		EXPECT_EQ(count("overlay"), c.Overlay) << c.X << "," << c.Y;
+	}
+	// Behind the camera a hotspot is never hit.
+	hotspot->setPosition(core::vector3df(0, 0, -100));
+	hotspot->updateAbsoluteTransformation();
+	Manager->postUserEvent(mouseAt(EMIE_LMOUSE_LEFT_UP, 320, 240));
+	EXPECT_EQ(count("hotspot"), 3);
 }
 
 TEST_F(EventFixture, ClicksNeedTheNodeShownInTheSceneAndNoEditor)
