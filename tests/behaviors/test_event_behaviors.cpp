@@ -17,6 +17,7 @@
 #include "content/CKelvHotspotNode.h"
 #include "content/CKelvMeshSceneNode.h"
 #include "engine/device/CTimer.h"
+#include "engine/io/CAttributes.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/CollisionTestWorlds.h"
 #include "engine/scene/ISceneCollisionManager.h"
@@ -441,4 +442,53 @@ TEST_F(EventFixture, TimersFireAfterMoreThanTheIntervalOncePerFrame)
 	Manager->getParameters()->setAttribute("ORV_Editor", false);
 	frame(time += 16);
 	EXPECT_EQ(count("ticks"), 5);
+}
+
+TEST_F(EventFixture, SettingsGoThroughAttributesAndClones)
+{
+	Ref<io::CAttributes> bag = Ref<io::CAttributes>::adopt(new io::CAttributes());
+	auto* press = attach(Target, new CKelvAnimatorOnKeyPress(Manager));
+	press->setKeyCode(93);
+	press->setKeyEvent(1);
+	press->writeAttributes(bag.get());
+	EXPECT_STREQ(bag->getAttributeAsEnumeration("Key"), "App Menu Key");
+	EXPECT_STREQ(bag->getAttributeAsEnumeration("KeyEvent"), "Key Left Up");
+	bag->setAttribute("Key", "Space");
+	auto* other = attach(Target, new CKelvAnimatorOnKeyPress(Manager));
+	other->setActionList(0, countInto("keys"));
+	other->readAttributes(bag.get());
+	frame(1016);
+	Manager->postUserEvent(key(32, true));
+	EXPECT_EQ(count("keys"), 0) << "fires on release";
+	Manager->postUserEvent(key(32, false));
+	EXPECT_EQ(count("keys"), 1);
+
+	bag->clear();
+	auto* near = attach(Target, new CKelvAnimatorOnCollide(Manager));
+	near->setTriggeredWhen(1);
+	near->setNearToWhat(1);
+	near->setOtherNodeId(9);
+	near->writeAttributes(bag.get());
+	EXPECT_STREQ(bag->getAttributeAsEnumeration("TriggeredWhen"), "Leaves Radius");
+	EXPECT_STREQ(bag->getAttributeAsEnumeration("NearToWhat"), "A scene node");
+	bag->setAttribute("Distance", -25.0f);
+	near->readAttributes(bag.get());
+	bag->clear();
+	near->writeAttributes(bag.get());
+	EXPECT_FLOAT_EQ(bag->getAttributeAsFloat("Distance"), 25.0f) << "stored as its absolute value";
+
+	bag->clear();
+	auto* timer = attach(Target, new CKelvAnimatorTimer(Manager));
+	timer->setInterval(250);
+	timer->writeAttributes(bag.get());
+	EXPECT_EQ(bag->getAttributeAsInt("IntervalMS"), 250);
+	Ref<ISceneNodeAnimator> copy = Ref<ISceneNodeAnimator>::adopt(timer->clone(Target));
+	EXPECT_EQ(static_cast<CKelvAnimatorTimer*>(copy.get())->getInterval(), 250);
+
+	bag->clear();
+	auto* over = attach(Target, new CKelvAnimatorOnMouseMove(Manager));
+	over->setOcclusionTested(false);
+	over->writeAttributes(bag.get());
+	EXPECT_FALSE(bag->getAttributeAsBool("NoActionWhenOccluded"));
+	EXPECT_FALSE(bag->existsAttribute("NoClickWhenOccluded"));
 }
