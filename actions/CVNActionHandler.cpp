@@ -2,10 +2,27 @@
 
 #include <cstdio>
 
+#include "actions/CVNActionChangeSceneNodePosition.h"
+#include "actions/CVNActionChangeSceneNodeRotation.h"
+#include "actions/CVNActionChangeSceneNodeScale.h"
+#include "actions/CVNActionChangeSceneNodeTexture.h"
+#include "actions/CVNActionCloneSceneNode.h"
+#include "actions/CVNActionDeleteSceneNode.h"
 #include "actions/CVNActionExecuteJavaScript.h"
 #include "actions/CVNActionIf.h"
+#include "actions/CVNActionMakeSceneNodeInvisible.h"
+#include "actions/CVNActionOpenWebpage.h"
+#include "actions/CVNActionPlaySound.h"
+#include "actions/CVNActionQuitApplication.h"
+#include "actions/CVNActionRestartBehaviors.h"
+#include "actions/CVNActionSetActiveCamera.h"
+#include "actions/CVNActionSetCameraTarget.h"
 #include "actions/CVNActionSetOrChangeAVariable.h"
+#include "actions/CVNActionSetOverlayText.h"
+#include "actions/CVNActionSetSceneNodeAnimation.h"
+#include "actions/CVNActionStopSound.h"
 #include "actions/CVNActionStoreLoadVariable.h"
+#include "actions/CVNActionSwitchToScene.h"
 #include "actions/CVNRecordAction.h"
 #include "document/CKelvBehaviorRecordReader.h"
 #include "document/CKelvDeserializer.h"
@@ -15,6 +32,15 @@
 
 namespace orv::kelv
 {
+namespace
+{
+//! How many list runs are open inside one another. Lists may lead back to
+//! themselves (a script that invokes the list that runs it); past this
+//! depth a run is refused instead of exhausting the stack.
+u32 RunDepth = 0;
+constexpr u32 MaxRunDepth = 64;
+} // namespace
+
 CVNActionHandler::CVNActionHandler(snd::ISoundEngine* soundEngine, OrvaneDevice* device)
 	: SoundEngine(soundEngine), Device(device)
 {
@@ -43,6 +69,16 @@ CVNActionHandler* CVNActionHandler::clone() const
 
 void CVNActionHandler::execute(scene::ISceneNode* current, scene::ISceneManager* manager)
 {
+	if (RunDepth >= MaxRunDepth)
+	{
+		static bool logged = false;
+		if (!logged)
+			os::Printer::log("Action lists run each other more than 64 deep; the innermost run was stopped",
+				ELL_WARNING);
+		logged = true;
+		return;
+	}
+	++RunDepth;
 	// The count is read anew every step: an action may add to the list.
 	for (u32 i = 0; i < Actions.size(); ++i)
 	{
@@ -52,6 +88,7 @@ void CVNActionHandler::execute(scene::ISceneNode* current, scene::ISceneManager*
 		action->execute(current, manager);
 		action->drop();
 	}
+	--RunDepth;
 }
 
 IVNAction* CVNActionHandler::getAction(s32 index) const
@@ -190,10 +227,6 @@ void logVNActionWithoutRuntime(s32 type)
 
 IVNAction* createVNAction(s32 type, snd::ISoundEngine* soundEngine, OrvaneDevice* device)
 {
-	// The sound engine and the device are handed to the actions that will
-	// use them once their runtime exists.
-	(void)soundEngine;
-	(void)device;
 	switch (type)
 	{
 	case EKAT_VISIBILITY:
@@ -207,9 +240,9 @@ IVNAction* createVNAction(s32 type, snd::ISoundEngine* soundEngine, OrvaneDevice
 	case EKAT_TEXTURE:
 		return new CVNActionChangeSceneNodeTexture();
 	case EKAT_PLAY_SOUND:
-		return new CVNActionPlaySound();
+		return new CVNActionPlaySound(soundEngine);
 	case EKAT_STOP_SOUND:
-		return new CVNActionStopSound();
+		return new CVNActionStopSound(soundEngine);
 	case EKAT_EXECUTE_JAVASCRIPT:
 		return new CVNActionExecuteJavaScript();
 	case EKAT_OPEN_WEBPAGE:
@@ -225,7 +258,7 @@ IVNAction* createVNAction(s32 type, snd::ISoundEngine* soundEngine, OrvaneDevice
 	case EKAT_SHOOT:
 		return new CVNActionShoot();
 	case EKAT_QUIT:
-		return new CVNActionQuitApplication();
+		return new CVNActionQuitApplication(device);
 	case EKAT_SET_OVERLAY_TEXT:
 		return new CVNActionSetOverlayText();
 	case EKAT_SET_VARIABLE:

@@ -1,10 +1,17 @@
 #include "actions/VNActionSupport.h"
 
+#include "content/CKelvCameraSceneNode.h"
 #include "content/COrvEditServices.h"
 #include "content/IVNControlInterface.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/io/orvAttributeText.h"
+#include "document/KelvRecordTags.h"
+#include "engine/core/orvRandom.h"
+#include "engine/device/ITimer.h"
+#include "engine/scene/ESceneNodeTypes.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/ITriangleSelector.h"
 
 namespace orv::kelv
 {
@@ -22,6 +29,70 @@ scene::ISceneNode* resolveVNActionTarget(const SKelvActionTarget& target, scene:
 	if (target.Id == -1 || !manager)
 		return nullptr;
 	return manager->findNodeById(target.Id);
+}
+
+scene::ISceneNode* findVNActionTarget(const SKelvActionTarget& target, scene::ISceneNode* current,
+	scene::ISceneManager* manager)
+{
+	if (!current || !manager)
+		return nullptr;
+	return resolveVNActionTarget(target, current, manager);
+}
+
+u32 getVNActionTime(scene::ISceneManager* manager)
+{
+	ITimer* timer = manager ? manager->getTimer() : nullptr;
+	return timer ? timer->getTime() : 0;
+}
+
+bool isVNCameraNode(const scene::ISceneNode* node)
+{
+	return node && (node->getType() == scene::ESNT_CAMERA || node->getType() == scene::KELV_CAMERA_TYPE);
+}
+
+bool isVNOverlayNode(const scene::ISceneNode* node)
+{
+	return node && (node->getType() == EKNODE_OVERLAY || node->getType() == EKNODE_MOBILE_INPUT);
+}
+
+scene::ISceneNode* cloneVNSceneNode(scene::ISceneNode* node, scene::ISceneManager* manager, bool makeVisible)
+{
+	if (!node || !manager || node == manager->getRoot())
+		return nullptr;
+	scene::ISceneNode* clone = node->clone(node->getParent(), manager);
+	if (!clone)
+		return nullptr;
+	if (makeVisible)
+		clone->setVisible(true);
+	// A fresh id in 10..9999 that no node of the scene has yet.
+	s32 id = -1;
+	for (int tries = 0; tries < 1000; ++tries)
+	{
+		s32 candidate = os::Randomizer::rand() % 10000;
+		if (candidate < 10)
+			candidate += 10;
+		if (!manager->findNodeById(candidate))
+		{
+			id = candidate;
+			break;
+		}
+	}
+	if (id != -1)
+		clone->setId(id);
+	// The copy collides as its source does, with a selector of its own.
+	if (scene::ITriangleSelector* selector = node->getTriangleSelector())
+	{
+		scene::ITriangleSelector* copy = selector->clone(clone);
+		clone->setTriangleSelector(copy);
+		if (manager->getCollisionWorldSelector())
+			manager->getCollisionWorldSelector()->addSelector(copy);
+		copy->drop();
+	}
+	// Actions of the copied behaviours that named the source name the copy.
+	const core::array<scene::ISceneNodeAnimator*>& behaviors = clone->getAnimators();
+	for (u32 i = 0; i < behaviors.size(); ++i)
+		behaviors[i]->replaceSceneNodeId(node->getId(), id);
+	return clone;
 }
 
 bool areVNVariablesEqual(IVNVariable& a, IVNVariable& b)

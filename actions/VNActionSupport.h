@@ -25,6 +25,26 @@ IVNControlInterface* getVNControlInterface();
 //! (null for -1, without a manager or when no node has it).
 scene::ISceneNode* resolveVNActionTarget(const SKelvActionTarget& target, scene::ISceneNode* current,
 	scene::ISceneManager* manager);
+//! The target of an action that acts on a node: as resolveVNActionTarget,
+//! but null whenever the current node or the manager is missing.
+scene::ISceneNode* findVNActionTarget(const SKelvActionTarget& target, scene::ISceneNode* current,
+	scene::ISceneManager* manager);
+
+//! The engine time of the manager's timer, 0 without one.
+u32 getVNActionTime(scene::ISceneManager* manager);
+//! The node is a camera (the engine's or a document's).
+bool isVNCameraNode(const scene::ISceneNode* node);
+//! The node is a 2D overlay or a mobile input node.
+bool isVNOverlayNode(const scene::ISceneNode* node);
+
+//! A copy of the node under its parent with a new id: the first of up to
+//! 1000 draws (random mod 10000, plus 10 below 10) that no node of the scene
+//! has; after 1000 failed draws the copy keeps the source's id and the new
+//! id is -1. The copy's own behaviours have the source's id replaced by the
+//! new one; a source with a triangle selector gives the copy its own copy
+//! of it, also added to the manager's collision world. The copy is made
+//! visible when asked. Null when the node cannot be copied or is the root.
+scene::ISceneNode* cloneVNSceneNode(scene::ISceneNode* node, scene::ISceneManager* manager, bool makeVisible);
 
 //! Equal: the texts when both are text variables, else the float values
 //! within 0.000001.

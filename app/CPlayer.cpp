@@ -421,8 +421,10 @@ void CPlayer::giveWorldToBehaviors(scene::ISceneNode* node, scene::ITriangleSele
 	for (scene::ISceneNodeAnimator* animator : node->getAnimators())
 	{
 		const s32 type = animator->typeId();
-		if (type != kelv::EKBT_COLLISION_RESPONSE && type != kelv::EKBT_ON_CLICK && type != kelv::EKBT_GAME_ACTOR &&
-			type != kelv::EKBT_CAMERA_THIRD_PERSON)
+		// Mouse-over behaviours test occlusion as clicks do, so they get the
+		// world too.
+		if (type != kelv::EKBT_COLLISION_RESPONSE && type != kelv::EKBT_ON_CLICK && type != kelv::EKBT_MOUSE_OVER &&
+			type != kelv::EKBT_GAME_ACTOR && type != kelv::EKBT_CAMERA_THIRD_PERSON)
 			continue;
 		if (auto* behavior = dynamic_cast<scene::CKelvAnimatorBase*>(animator))
 			behavior->setWorld(world);

@@ -2,6 +2,7 @@
 
 #include "actions/IVNActionHandler.h"
 #include "actions/IVNVariable.h"
+#include "actions/VNActionSupport.h"
 #include "app/CPlayer.h"
 #include "content/CKelvCameraSceneNode.h"
 #include "engine/core/orvMath.h"
@@ -92,36 +93,9 @@ s32 cloneSceneNode(script::IScriptEngine* engine)
 	scene::ISceneNode* node = args.node(0);
 	if (!isInActiveScene(p, node) || node == p.Manager->getRoot())
 		return 0;
-	scene::ISceneNode* clone = node->clone(node->getParent(), p.Manager);
+	scene::ISceneNode* clone = kelv::cloneVNSceneNode(node, p.Manager, false);
 	if (!clone)
 		return 0;
-	// A fresh id in 10..9999 that no node of the scene has yet.
-	s32 id = -1;
-	for (int tries = 0; tries < 1000; ++tries)
-	{
-		s32 candidate = os::Randomizer::rand() % 10000;
-		if (candidate < 10)
-			candidate += 10;
-		if (!p.Manager->findNodeById(candidate))
-		{
-			id = candidate;
-			break;
-		}
-	}
-	clone->setId(id);
-	// The copy collides as its source does, with a selector of its own.
-	if (scene::ITriangleSelector* selector = node->getTriangleSelector())
-	{
-		scene::ITriangleSelector* copy = selector->clone(clone);
-		clone->setTriangleSelector(copy);
-		if (p.Manager->getCollisionWorldSelector())
-			p.Manager->getCollisionWorldSelector()->addSelector(copy);
-		copy->drop();
-	}
-	// Actions of the copied behaviours that named the source name the copy.
-	const core::array<scene::ISceneNodeAnimator*>& behaviors = clone->getAnimators();
-	for (u32 i = 0; i < behaviors.size(); ++i)
-		behaviors[i]->replaceSceneNodeId(node->getId(), id);
 	engine->setReturnSceneNode(clone);
 	return 0;
 }

@@ -66,9 +66,26 @@ u32 CKelvAnimatorBase::now() const
 	return timer ? timer->getTime() : 0;
 }
 
+u32 CKelvAnimatorBase::realNow() const
+{
+	ITimer* timer = Manager ? Manager->getTimer() : nullptr;
+	return timer ? timer->getRealTime() : 0;
+}
+
 bool CKelvAnimatorBase::isEditor() const
 {
 	return Manager && Manager->getParameters()->getAttributeAsBool("ORV_Editor");
+}
+
+void CKelvAnimatorBase::setRegisteredForEvents(bool on)
+{
+	if (!Manager || on == RegisteredForEvents)
+		return;
+	RegisteredForEvents = on;
+	if (on)
+		Manager->registerEventReceiver(this);
+	else
+		Manager->unregisterEventReceiver(this);
 }
 
 void CKelvAnimatorBase::runActionList(u32 slot, ISceneNode* node)

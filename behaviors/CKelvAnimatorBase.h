@@ -52,9 +52,15 @@ public:
 protected:
 	//! The engine time of the scene manager's timer, 0 without one.
 	u32 now() const;
+	//! The real-time clock of the scene manager's timer (milliseconds), 0
+	//! without one.
+	u32 realNow() const;
 	//! True while the authoring tool runs the scene ("ORV_Editor"): then
 	//! behaviours run no actions and ignore input.
 	bool isEditor() const;
+	//! Registers the behaviour for the scene manager's events (once), or
+	//! unregisters it; nothing without a scene manager.
+	void setRegisteredForEvents(bool on);
 	//! Runs the list in `slot` with `node` as current node, if there is one.
 	void runActionList(u32 slot, ISceneNode* node);
 	//! Gives `copy` clones of this behaviour's lists.
@@ -64,5 +70,6 @@ protected:
 
 private:
 	core::array<kelv::CVNActionHandler*> Lists;
+	bool RegisteredForEvents = false;
 };
 } // namespace orv::scene

@@ -96,19 +96,31 @@ void CKelvHotspotNode::render()
 	const core::position2di point = projectToScreen();
 	if (point.X == -10000 && point.Y == -10000)
 		return;
+	const core::recti place = getScreenRect(point);
+	if (place.getWidth() == 0 && place.getHeight() == 0)
+		return;
+	const core::dimension2du& size = Image->getOriginalSize();
+	driver->draw2DImage(Image,
+		place,
+		core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)), nullptr, nullptr, true);
+}
+
+core::recti CKelvHotspotNode::getScreenRect(const core::position2di& point) const
+{
+	scene::ISceneManager* manager = getSceneManager();
+	video::IVideoDriver* driver = manager ? manager->getVideoDriver() : nullptr;
+	if (!driver)
+		return core::recti(0, 0, 0, 0);
 	const core::dimension2du& screen = driver->getScreenSize();
 	const core::recti& viewport = driver->getViewPort();
 	if (viewport.getWidth() <= 0 || viewport.getHeight() <= 0)
-		return;
+		return core::recti(0, 0, 0, 0);
 	const s32 halfWidth =
 		static_cast<s32>(static_cast<f32>(screen.Width) / static_cast<f32>(viewport.getWidth()) * Record.Width) / 2;
 	const s32 halfHeight =
 		static_cast<s32>(static_cast<f32>(screen.Height) / static_cast<f32>(viewport.getHeight()) * Record.Height) /
 		2;
-	const core::dimension2du& size = Image->getOriginalSize();
-	driver->draw2DImage(Image,
-		core::recti(point.X - halfWidth, point.Y - halfHeight, point.X + halfWidth, point.Y + halfHeight),
-		core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)), nullptr, nullptr, true);
+	return core::recti(point.X - halfWidth, point.Y - halfHeight, point.X + halfWidth, point.Y + halfHeight);
 }
 
 scene::ISceneNode* CKelvHotspotNode::clone(

@@ -48,6 +48,11 @@ public:
 	//! driver.
 	core::position2di projectToScreen(scene::ICameraSceneNode* camera = nullptr) const;
 
+	//! Where the image is drawn around a projected point: the hotspot's size
+	//! scaled from the viewport to the screen, centred on the point. Empty
+	//! without a driver or viewport.
+	core::recti getScreenRect(const core::position2di& point) const;
+
 	const SKelvHotspotRecord& getRecord() const { return Record; }
 	video::ITexture* getImage() const { return Image; }
 	//! Grabs the texture (null removes the image).

@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 #include "CountingAllocations.h"
+#include "ThreadTime.h"
 #include "actions/CVNActionHandler.h"
 #include "actions/VNTestControl.h"
 #include "behaviors/CKelvAnimatorRotation.h"
@@ -23,18 +23,12 @@
 #include "engine/video/CNullDriver.h"
 
 using namespace orv;
+using orv::bench::threadSeconds;
 
 namespace
 {
 constexpr int NODE_COUNT = 5000;
 constexpr int ACTION_COUNT = 100;
-
-double threadSeconds()
-{
-	timespec t{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 //! 5,000 empty nodes under the root, each with its own rotation behaviour,
 //! on a stopped timer that each frame moves on by 16 ms.

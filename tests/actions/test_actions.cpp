@@ -11,6 +11,7 @@
 
 #include "actions/CVNActionHandler.h"
 #include "actions/CVNActionIf.h"
+#include "actions/CVNActionMakeSceneNodeInvisible.h"
 #include "actions/CVNRecordAction.h"
 #include "actions/VNActionSupport.h"
 #include "actions/VNTestControl.h"

@@ -12,6 +12,7 @@
 #include "app/CPlayer.h"
 #include "app/PlayerCursorRule.h"
 #include "behaviors/CKelvAnimatorCollisionResponse.h"
+#include "behaviors/CKelvAnimatorOnKeyPress.h"
 #include "content/CKelvDocument.h"
 #include "content/CKelvScene.h"
 #include "engine/device/ICursorControl.h"
@@ -270,6 +271,52 @@ TEST(PlayerScenes, ReloadingReadsTheSceneAfreshAndReactivatesOnlyTheActiveOne)
 
 	p.reloadScene("missing");
 	EXPECT_TRUE(f.consoleHas("The scene does not exist: missing"));
+}
+
+TEST(PlayerScenes, ActionsAfterAReloadOfTheirOwnSceneAndUnknownScenesDoNoHarm)
+{
+	PlayerFixture f("", "actions_reload");
+	CPlayer& p = *f.player;
+	// Space on the cube: reload its own scene, then go on acting on the cube
+	// of the scene that was replaced, switch to a scene that does not exist
+	// and delete the cube.
+	auto scene = [](s32 type, const c8* name) {
+		kelv::SKelvActionRecord r = kelv::makeKelvActionRecord(type);
+		r.as<kelv::SKelvSceneAction>().Scene = name;
+		return r;
+	};
+	kelv::SKelvActionRecord hide = kelv::makeKelvActionRecord(kelv::EKAT_VISIBILITY);
+	hide.as<kelv::SKelvVisibilityAction>() = {0, {-1, true}};
+	kelv::SKelvActionRecord remove = kelv::makeKelvActionRecord(kelv::EKAT_DELETE);
+	remove.as<kelv::SKelvDeleteAction>() = {{-1, true}, 0};
+	kelv::SKelvActionRecord count = kelv::makeKelvActionRecord(kelv::EKAT_SET_VARIABLE);
+	count.as<kelv::SKelvSetVariableAction>() = {"presses", 1, 0, "1"};
+	kelv::SKelvActionListRecord record;
+	record.Present = true;
+	record.Actions = {scene(kelv::EKAT_RELOAD_SCENE, "A"), hide, scene(kelv::EKAT_SWITCH_TO_SCENE, "Nowhere"), remove,
+		scene(kelv::EKAT_RELOAD_SCENE, "A"), count};
+	scene::ISceneManager* oldA = f.scene(0)->getSceneManager();
+	scene::ISceneNode* cube = oldA->findNodeById(7);
+	ASSERT_NE(cube, nullptr);
+	auto* press = new scene::CKelvAnimatorOnKeyPress(oldA);
+	press->setKeyCode(32);
+	press->setActionList(0, kelv::CVNActionHandler::fromRecord(record, kelv::SVNActionContext()));
+	cube->addAnimator(press);
+	press->drop();
+	p.drawFrame();
+
+	p.OnEvent(keyEvent(32, true));
+	EXPECT_TRUE(f.consoleHas("The scene does not exist: Nowhere")) << f.consoleText();
+	scene::ISceneManager* newA = f.scene(0)->getSceneManager();
+	EXPECT_NE(newA, oldA);
+	EXPECT_EQ(p.getActiveSceneManager(), newA);
+	ASSERT_NE(newA->findNodeById(7), nullptr) << "the new scene has its own cube";
+	EXPECT_TRUE(newA->findNodeById(7)->isVisible());
+	p.drawFrame();
+	p.drawFrame();
+	p.OnEvent(keyEvent(32, true));
+	p.getScriptEngine()->executeCode("print('presses ' + vntGetVantorixVariable('presses'));");
+	EXPECT_TRUE(f.consoleHas("presses 1")) << "the reloaded scene has no behaviour on the cube";
 }
 
 TEST(PlayerScenes, APendingCameraTakesOverAtTheEndOfAFrameOfItsScene)
