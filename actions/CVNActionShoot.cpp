@@ -38,6 +38,13 @@ template <class T> T truncateTo(f64 value, f64 low, f64 high)
 }
 } // namespace
 
+f32 CVNActionShoot::range() const
+{
+	// Longer lines would overflow the lengths computed along them.
+	constexpr f32 Longest = 1e15f;
+	return Record.WeaponRange <= Longest ? Record.WeaponRange : Longest;
+}
+
 CVNActionShoot::~CVNActionShoot()
 {
 	if (Impact)
@@ -97,7 +104,7 @@ bool CVNActionShoot::aim(
 		// Towards what the camera looks at: the first thing its line meets.
 		core::line3df view(camera->getAbsolutePosition(), camera->getTarget());
 		core::vector3df direction = view.getVector();
-		direction.setLength(Record.WeaponRange);
+		direction.setLength(range());
 		view.end = view.start + direction;
 		clipByWorld(manager, view);
 		firstActorHit(manager, view, from);
@@ -136,7 +143,7 @@ scene::ISceneNode* CVNActionShoot::firstActorHit(
 	scene::ISceneManager* manager, core::line3df& line, const scene::ISceneNode* shooter) const
 {
 	scene::ISceneNode* best = nullptr;
-	f32 bestDistance = Record.WeaponRange;
+	f32 bestDistance = range();
 	for (u32 i = 0; i < Actors.size(); ++i)
 	{
 		scene::ISceneNode* node = Actors[i];
@@ -172,7 +179,7 @@ void CVNActionShoot::execute(scene::ISceneNode* current, scene::ISceneManager* m
 	if (!aim(current, manager, line, shooter))
 		return;
 	core::vector3df direction = line.getVector();
-	direction.setLength(Record.WeaponRange);
+	direction.setLength(range());
 	line.end = line.start + direction;
 	clipByWorld(manager, line);
 
@@ -213,7 +220,7 @@ void CVNActionShoot::fireBullet(scene::ISceneManager* manager, const core::line3
 	flight->setDeleteNodeWhenFinished(true);
 	flight->setHitTest(shooter, Record.Damage);
 	flight->setImpactAction(
-		Impact, truncateTo<s32>(static_cast<f64>(Record.WeaponRange) / speed, -2147483647.0, 2147483647.0));
+		Impact, truncateTo<s32>(static_cast<f64>(range()) / speed, -2147483647.0, 2147483647.0));
 	bullet->addAnimator(flight);
 	flight->drop();
 }

@@ -39,6 +39,9 @@ public:
 	void takeRecord(const SVNActionContext& context);
 
 private:
+	//! The weapon range, held to 10^15 units (a range that is not a number
+	//! counts as that).
+	f32 range() const;
 	//! Where the shot goes: the line and who shoots. False when there is
 	//! nothing to shoot from.
 	bool aim(scene::ISceneNode* current, scene::ISceneManager* manager, core::line3df& line,
