@@ -1,0 +1,110 @@
+// Scenes for the tests of published executables that drive the player with
+// xdotool: one-scene documents of coloured boxes and cameras with
+// behaviours, and reaching the player's window to send it input.
+#pragma once
+
+#include "PublishedPlayerSupport.h"
+
+#include "tools/docwriter/KelvSampleMeshes.h"
+
+namespace orv::apptest
+{
+//! A box node with behaviours, drawn in one colour; `collision` puts it
+//! into the scene's collision world.
+inline void writeBox(tools::CKelvDocumentWriter& w, s32 id, const char* name, const core::vector3df& position,
+	const core::vector3df& half, u32 color, const std::vector<kelv::SKelvBehaviorRecord>& behaviours = {},
+	bool visible = true, bool collision = true)
+{
+	kelv::SKelvNodeHeader header = tools::nodeHeader(kelv::EKNODE_MESH, id, name, position);
+	header.Visible = visible;
+	tools::beginNode(w, header);
+	Ref<scene::SMesh> mesh = tools::makeBox(half, video::SColor(color));
+	kelv::SKelvStaticMeshNodeFlags flags;
+	flags.Box = mesh->getBoundingBox();
+	flags.Collision = collision;
+	tools::writeMeshNodeData(w, flags, "", mesh.get());
+	for (const auto& b : behaviours)
+		tools::writeBehavior(w, b);
+	tools::endNode(w);
+}
+
+inline void writeCamera(tools::CKelvDocumentWriter& w, const core::vector3df& position, const core::vector3df& target,
+	const std::vector<kelv::SKelvBehaviorRecord>& behaviours = {})
+{
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_CAMERA, 5, "Camera", position));
+	tools::SKelvCameraToWrite camera;
+	camera.Target = target;
+	camera.Active = true;
+	tools::writeCameraData(w, camera);
+	for (const auto& b : behaviours)
+		tools::writeBehavior(w, b);
+	tools::endNode(w);
+}
+
+//! A one-scene document whose nodes `nodes` writes.
+inline std::vector<u8> makeDocument(const char* title, const std::function<void(tools::CKelvDocumentWriter&)>& nodes,
+	u32 background = 0xFF203060)
+{
+	tools::CKelvDocumentWriter w;
+	w.writeFileHeader();
+	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
+	tools::writeStartScene(w, 0);
+	kelv::SDocumentSettings settings;
+	settings.Title = title;
+	tools::writeSettings(w, settings);
+	tools::beginScene(w, kelv::EKSCENE_3D, "A", background);
+	tools::writeDefaultCamera(w, {0, 0, -10}, {0, 0, 0});
+	tools::beginNodeTree(w);
+	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_ROOT, 1, "root"));
+	tools::writeRootData(w, video::SColorf(1, 1, 1, 1));
+	nodes(w);
+	tools::endNode(w);
+	tools::endNodeTree(w);
+	tools::endScene(w);
+	w.endChunk();
+	w.writeEndChunk();
+	return w.takeData();
+}
+
+//! Runs xdotool with the arguments; true when it succeeded.
+inline bool xdotool(const std::string& logName, const std::vector<std::string>& args, std::string* output = nullptr)
+{
+	std::string out;
+	const bool ok = runToEnd("xdotool", args, outPath(logName + ".xdotool.log"), out);
+	if (output)
+		*output = out;
+	return ok;
+}
+
+//! Waits for the player's window to show the loaded document (it has a
+//! title that no longer says it is loading), focuses it and runs `act` with its id;
+//! repeated until `act` succeeds or the player ends.
+inline void actOnWindow(CChild& player, const std::string& logName, const std::function<bool(const std::string&)>& act)
+{
+	const auto deadline = std::chrono::steady_clock::now() + ChildTimeout;
+	while (!player.poll() && std::chrono::steady_clock::now() < deadline)
+	{
+		std::string windows;
+		if (xdotool(logName, {"search", "--pid", std::to_string(player.pid())}, &windows))
+		{
+			std::istringstream ids(windows);
+			std::string id;
+			while (ids >> id)
+			{
+				std::string title;
+				if (xdotool(logName, {"getwindowname", id}, &title) && !title.empty() && title.find("Loading") == std::string::npos &&
+					xdotool(logName, {"windowfocus", "--sync", id}) && act(id))
+					return;
+			}
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	ADD_FAILURE() << "the player's window could not be reached";
+}
+
+inline void pause(int ms)
+{
+	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace orv::apptest
