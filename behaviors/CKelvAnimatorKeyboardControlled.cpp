@@ -43,7 +43,7 @@ CKelvAnimatorKeyboardControlled::CKelvAnimatorKeyboardControlled(ISceneManager* 
 	if (keyMap && keyMapSize)
 		setKeyMap(keyMap, keyMapSize);
 	else
-		setDefaultKeyMap();
+		setKelvDefaultKeyMap(KeyMap);
 }
 
 CKelvAnimatorKeyboardControlled::~CKelvAnimatorKeyboardControlled()
@@ -52,22 +52,9 @@ CKelvAnimatorKeyboardControlled::~CKelvAnimatorKeyboardControlled()
 		CursorControl->drop();
 }
 
-void CKelvAnimatorKeyboardControlled::setDefaultKeyMap()
-{
-	KeyMap.clear();
-	KeyMap.push_back({EKKA_MOVE_FORWARD, 38, 87});  // Up, W
-	KeyMap.push_back({EKKA_MOVE_BACKWARD, 40, 83}); // Down, S
-	KeyMap.push_back({EKKA_TURN_LEFT, 37, 65});     // Left, A
-	KeyMap.push_back({EKKA_TURN_RIGHT, 39, 68});    // Right, D
-	KeyMap.push_back({EKKA_JUMP, 32, 0});           // Space
-}
-
 void CKelvAnimatorKeyboardControlled::setKeyMap(const SCamKeyMap* map, u32 count)
 {
-	KeyMap.clear();
-	for (u32 i = 0; map && i < count; ++i)
-		if (map[i].Action >= 0 && map[i].Action < EKKA_COUNT)
-			KeyMap.push_back({map[i].Action, map[i].KeyCode, 0});
+	setKelvKeyMap(KeyMap, map, count, EKKA_COUNT);
 }
 
 void CKelvAnimatorKeyboardControlled::setAcceleration(bool on, f32 acceleration, f32 deceleration)
@@ -91,17 +78,9 @@ bool CKelvAnimatorKeyboardControlled::OnEvent(const SEvent& event)
 	if (event.EventType != EET_KEY_INPUT_EVENT)
 		return false;
 	Run = event.KeyInput.Shift;
-	const s32 key = event.KeyInput.Key;
-	for (u32 i = 0; i < KeyMap.size(); ++i)
-	{
-		const SCamKeyMap& entry = KeyMap[i];
-		if (entry.KeyCode == key || (entry.SecondKeyCode != 0 && entry.SecondKeyCode == key))
-		{
-			if (entry.Action >= 0 && entry.Action < EKKA_COUNT)
-				KeysDown[entry.Action] = event.KeyInput.PressedDown;
-			break;
-		}
-	}
+	const s32 action = findKelvKeyAction(KeyMap, event.KeyInput.Key);
+	if (action >= 0 && action < EKKA_COUNT)
+		KeysDown[action] = event.KeyInput.PressedDown;
 	return false;
 }
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "behaviors/CKelvAnimatorBase.h"
-#include "behaviors/CKelvAnimatorCameraFPS.h"
+#include "behaviors/KelvKeyMap.h"
 
 namespace orv::gui
 {
@@ -76,7 +76,6 @@ private:
 		EA_JUMP,
 		EA_RUN
 	};
-	void setDefaultKeyMap();
 	void play(ISceneNode* node, EAnimation animation, bool reverse);
 	//! In the authoring tool: picks names for the animations left empty from
 	//! the names of the node's mesh.

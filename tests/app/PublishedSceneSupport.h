@@ -107,4 +107,35 @@ inline void pause(int ms)
 	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+//! Moves the pointer of the X display in the coordinates of one window, as
+//! a mouse moves it (XTest).
+class CWindowPointer
+{
+public:
+	CWindowPointer(const std::string& logName, const std::string& window) : LogName(logName)
+	{
+		std::string geometry;
+		Found = xdotool(LogName, {"getwindowgeometry", "--shell", window}, &geometry);
+		std::istringstream lines(geometry);
+		for (std::string line; std::getline(lines, line);)
+		{
+			if (line.rfind("X=", 0) == 0)
+				Left = std::stoi(line.substr(2));
+			else if (line.rfind("Y=", 0) == 0)
+				Top = std::stoi(line.substr(2));
+		}
+	}
+	//! Whether the window's place is known.
+	bool found() const { return Found; }
+	bool moveTo(int x, int y) const
+	{
+		return xdotool(LogName, {"mousemove", std::to_string(Left + x), std::to_string(Top + y)});
+	}
+
+private:
+	std::string LogName;
+	bool Found = false;
+	int Left = 0;
+	int Top = 0;
+};
 } // namespace orv::apptest

@@ -85,24 +85,10 @@ TEST(PublishedCollision, AModelViewerCameraOrbitsOnAMouseDrag)
 	const SCapture before = runAndCapture(exe.path, exe.name + "_still", {"-windowed"}, 2);
 	const SCapture after = runAndCapture(exe.path, exe.name, {"-windowed"}, 200, {}, [&](CChild& player) {
 		actOnWindow(player, exe.name, [&](const std::string& id) {
-			// The pointer moves as a mouse moves it (XTest), in screen
-			// coordinates from the window's corner.
-			std::string geometry;
-			if (!xdotool(exe.name, {"getwindowgeometry", "--shell", id}, &geometry))
+			const CWindowPointer pointer(exe.name, id);
+			if (!pointer.found())
 				return false;
-			int left = 0;
-			int top = 0;
-			std::istringstream lines(geometry);
-			for (std::string line; std::getline(lines, line);)
-			{
-				if (line.rfind("X=", 0) == 0)
-					left = std::stoi(line.substr(2));
-				else if (line.rfind("Y=", 0) == 0)
-					top = std::stoi(line.substr(2));
-			}
-			auto moveTo = [&](int x, int y) {
-				return xdotool(exe.name, {"mousemove", std::to_string(left + x), std::to_string(top + y)});
-			};
+			auto moveTo = [&](int x, int y) { return pointer.moveTo(x, y); };
 			// Inside the window first (the pointer may start where the
 			// window opened, over its middle), then the drag.
 			if (!moveTo(300, 200))

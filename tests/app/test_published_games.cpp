@@ -98,22 +98,10 @@ TEST(PublishedGames, TheOnScreenJoystickDraggedWithTheMouseWalksTheCharacter)
 	}, Background), {"--width", "800", "--height", "600"});
 	const SCapture after = runAndCapture(exe.path, exe.name, {"-windowed"}, 150, {}, [&](CChild& player) {
 		actOnWindow(player, exe.name, [&](const std::string& id) {
-			std::string geometry;
-			if (!xdotool(exe.name, {"getwindowgeometry", "--shell", id}, &geometry))
+			const CWindowPointer pointer(exe.name, id);
+			if (!pointer.found())
 				return false;
-			int left = 0;
-			int top = 0;
-			std::istringstream lines(geometry);
-			for (std::string line; std::getline(lines, line);)
-			{
-				if (line.rfind("X=", 0) == 0)
-					left = std::stoi(line.substr(2));
-				else if (line.rfind("Y=", 0) == 0)
-					top = std::stoi(line.substr(2));
-			}
-			auto moveTo = [&](int x, int y) {
-				return xdotool(exe.name, {"mousemove", std::to_string(left + x), std::to_string(top + y)});
-			};
+			auto moveTo = [&](int x, int y) { return pointer.moveTo(x, y); };
 			// Onto the stick's middle, press, and drag the knob up.
 			if (!moveTo(680, 120))
 				return false;
