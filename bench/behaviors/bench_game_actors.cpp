@@ -1,13 +1,17 @@
 // A frame of 100 game actors in a world of 100,360 triangles (a floor of
 // 224 x 224 cells closed by walls): two teams patrol around their starts,
-// search for each other, walk towards enemies and attack them, each moved
-// by its collision response against the scene's collision world and
-// looking through it for a clear line of sight. time_per_actor is the
-// frame's time divided by the actors; allocs_per_frame counts the heap
-// allocations of a steady frame.
+// search for each other, walk towards enemies and shoot them from close by
+// (weapon range 50, enemies 80 apart), each moved by its collision response
+// against the scene's collision world and looking through it for a clear
+// line of sight. time_per_actor is the frame's time divided by the actors;
+// allocs_per_frame counts the heap allocations of a steady frame; walking
+// and attacking count the actors in those states after the run.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "CountingAllocations.h"
+#include "actions/CVNActionHandler.h"
 #include "behaviors/CKelvAnimatorCollisionResponse.h"
 #include "behaviors/CKelvAnimatorGameAI.h"
 #include "engine/device/CTimer.h"
@@ -63,6 +67,12 @@ struct Battle
 		octTree->drop();
 		Manager->setCollisionWorldSelector(World);
 
+		kelv::SKelvActionListRecord attack;
+		attack.Present = true;
+		attack.Actions.push_back(kelv::makeKelvActionRecord(kelv::EKAT_SHOOT));
+		auto& shot = attack.Actions.back().as<kelv::SKelvShootAction>();
+		shot.Damage = 1;
+		shot.WeaponRange = 50;
 		scene::SMesh* body = makeActorMesh();
 		for (u32 i = 0; i < ActorCount; ++i)
 		{
@@ -81,6 +91,10 @@ struct Battle
 			actor->setActivationRadius(100);
 			actor->setPatrol(200, 1000);
 			actor->setWorld(World);
+			actor->setHealth(1000000);
+			actor->setActionList(
+				scene::CKelvAnimatorGameAI::EGL_ATTACK, kelv::CVNActionHandler::fromRecord(attack, kelv::SVNActionContext()));
+			Actors.push_back(actor);
 			node->addAnimator(actor);
 			actor->drop();
 		}
@@ -104,20 +118,31 @@ struct Battle
 	scene::CSceneManager* Manager;
 	ITimer* Timer;
 	scene::IMetaTriangleSelector* World;
+	std::vector<scene::CKelvAnimatorGameAI*> Actors;
 	u32 Now = 1000;
 };
 
 void BM_ActorFrame(benchmark::State& state)
 {
 	Battle battle;
-	// Past the first searches, patrols and attacks.
-	for (int i = 0; i < 300; ++i)
+	// Past the first searches, patrols and attacks, until every actor has
+	// shot (its shoot action has grown its list of actors once).
+	for (int i = 0; i < 3000; ++i)
 		battle.frame();
 	const unsigned long before = bench::allocationCount();
 	for (auto _ : state)
 		battle.frame();
 	state.counters["allocs_per_frame"] =
 		static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
+	int walking = 0;
+	int attacking = 0;
+	for (scene::CKelvAnimatorGameAI* actor : battle.Actors)
+	{
+		walking += actor->getState() == scene::CKelvAnimatorGameAI::EGS_WALKING;
+		attacking += actor->getState() == scene::CKelvAnimatorGameAI::EGS_ATTACKING;
+	}
+	state.counters["walking"] = walking;
+	state.counters["attacking"] = attacking;
 	state.counters["time_per_actor"] =
 		benchmark::Counter(ActorCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
