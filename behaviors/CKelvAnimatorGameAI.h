@@ -82,6 +82,7 @@ public:
 	void setAdditionalRotation(const core::vector3df& degrees) { AdditionalRotation = degrees; }
 	//! Stand, walk, attack and die.
 	void setAnimationNames(const c8* stand, const c8* walk, const c8* attack, const c8* die);
+	const core::stringc& getAnimationName(u32 index) const { return Animations[index < 4 ? index : 0]; }
 
 	s32 getState() const { return State; }
 	//! True only while the attack list runs (a shoot action then shoots

@@ -10,13 +10,14 @@
 #include "behaviors/CKelvAnimator3rdPersonCamera.h"
 #include "behaviors/CKelvAnimatorCameraFPS.h"
 #include "behaviors/CKelvAnimatorCollisionResponse.h"
+#include "behaviors/CKelvAnimatorGameAI.h"
 #include "behaviors/CKelvAnimatorKeyboardControlled.h"
 #include "behaviors/CameraTestSupport.h"
+#include "behaviors/CharacterTestMesh.h"
 #include "content/CKelv2DMobileInputAnimator.h"
 #include "content/CKelv2DMobileInputNode.h"
 #include "content/CKelvAnimatedMeshSceneNode.h"
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CSkinnedMesh.h"
 
 using namespace orv;
 using namespace orv::scene;
@@ -24,31 +25,6 @@ using namespace orv::scene::test;
 
 namespace
 {
-//! A one-joint character with named animations "stand" (0 to 10), "walk"
-//! (10 to 20), "run" (20 to 30) and "jump" (30 to 40) at different speeds.
-CSkinnedMesh* makeCharacterMesh()
-{
-	auto* mesh = new CSkinnedMesh();
-	auto* mb = static_cast<SMeshBuffer*>(mesh->addMeshBuffer()->getBuffer());
-	for (const core::vector3df& p : {core::vector3df(0, 2, 0), core::vector3df(1, 0, 0), core::vector3df(-1, 0, 0)})
-		mb->Vertices.push_back(video::S3DVertex(p, core::vector3df(0, 0, -1), video::SColor(0xFFFFFFFF), {0, 0}));
-	for (u16 i = 0; i < 3; ++i)
-		mb->Indices.push_back(i);
-	SJoint* root = mesh->addJoint();
-	root->Name = "root";
-	for (f32 frame : {0.0f, 40.0f})
-		mesh->addPositionKey(root)->Frame = frame;
-	SWeight* w = mesh->addWeight(root);
-	w->VertexIndex = 0;
-	w->Strength = 1.0f;
-	mesh->addNamedAnimation("stand", 0, 10)->Speed = 0.01f;
-	mesh->addNamedAnimation("walk", 10, 20)->Speed = 0.02f;
-	mesh->addNamedAnimation("Run fast", 20, 30)->Speed = 0.04f;
-	mesh->addNamedAnimation("jump", 30, 40)->Speed = 0.03f;
-	mesh->finalize();
-	return mesh;
-}
-
 struct CharacterFixture : CameraSceneFixture
 {
 	//! A character node (an animated mesh with named animations) walked by
@@ -391,6 +367,39 @@ TEST(MobileInputInTheEditor, MakesNoInputAnimator)
 	auto* node = new kelv::CKelv2DMobileInputNode(manager, manager, 1, nullptr, nullptr);
 	EXPECT_EQ(node->getInputAnimator(), nullptr);
 	EXPECT_TRUE(node->getAnimators().empty());
+	node->drop();
+	manager->drop();
+}
+
+TEST(CharacterNamesInTheEditor, EmptyAnimationNamesArePickedFromTheMesh)
+{
+	// In the authoring tool, names left empty are filled from the mesh's:
+	// an equal name before a containing one before a fall-back, the first of
+	// the best; behaviours stay inert there.
+	CSceneManager* manager = new CSceneManager(nullptr, nullptr, nullptr, nullptr);
+	manager->getParameters()->setAttribute("ORV_Editor", true);
+	CSkinnedMesh* mesh = makeCharacterMesh({"Idle_Stand", "run_walk", "Run", "attack_walk"});
+	auto* node = new kelv::CKelvAnimatedMeshSceneNode(manager, manager, 3);
+	node->setMesh(mesh);
+	mesh->drop();
+	auto* keyboard = new CKelvAnimatorKeyboardControlled(manager);
+	keyboard->setAnimationNames("", "", "", "");
+	node->addAnimator(keyboard);
+	keyboard->drop();
+	auto* actor = new CKelvAnimatorGameAI(manager);
+	actor->setAnimationNames("", "", "", "Fixed");
+	node->addAnimator(actor);
+	actor->drop();
+	node->animateTree(1000);
+	EXPECT_EQ(keyboard->getAnimationName(0), "Idle_Stand");
+	EXPECT_EQ(keyboard->getAnimationName(1), "run_walk");
+	EXPECT_EQ(keyboard->getAnimationName(2), "attack_walk");
+	EXPECT_EQ(keyboard->getAnimationName(3), "Run");
+	EXPECT_EQ(actor->getAnimationName(0), "Idle_Stand");
+	EXPECT_EQ(actor->getAnimationName(1), "run_walk");
+	EXPECT_EQ(actor->getAnimationName(2), "attack_walk") << "a name containing attack";
+	EXPECT_EQ(actor->getAnimationName(3), "Fixed") << "names given stay";
+	EXPECT_EQ(node->getPosition(), core::vector3df(0, 0, 0));
 	node->drop();
 	manager->drop();
 }
