@@ -20,6 +20,7 @@
 #include "actions/CVNActionSetOrChangeAVariable.h"
 #include "actions/CVNActionSetOverlayText.h"
 #include "actions/CVNActionSetSceneNodeAnimation.h"
+#include "actions/CVNActionShoot.h"
 #include "actions/CVNActionStopSound.h"
 #include "actions/CVNActionStoreLoadVariable.h"
 #include "actions/CVNActionSwitchToScene.h"

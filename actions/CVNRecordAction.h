@@ -93,6 +93,5 @@ public:
 	}
 };
 
-using CVNActionShoot = CVNRecordAction<SKelvShootAction, EKAT_SHOOT>;
 using CVNActionExtensionScript = CVNRecordAction<SKelvExtensionScriptRecord, EKAT_EXTENSION_SCRIPT>;
 } // namespace orv::kelv

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "actions/CVNRecordAction.h"
+#include "actions/CVNActionShoot.h"
 #include "actions/IVNVariable.h"
 #include "behaviors/CKelvAnimatorCameraFPS.h"
 #include "behaviors/CKelvAnimatorCollisionResponse.h"

@@ -19,7 +19,7 @@ CKelvAnimatorCameraFPS::CKelvAnimatorCameraFPS(ISceneManager* manager, f32 rotat
 	if (keyMap && keyMapSize)
 		setKeyMap(keyMap, keyMapSize);
 	else
-		setDefaultKeyMap();
+		setKelvDefaultKeyMap(KeyMap);
 }
 
 CKelvAnimatorCameraFPS::~CKelvAnimatorCameraFPS()
@@ -28,21 +28,9 @@ CKelvAnimatorCameraFPS::~CKelvAnimatorCameraFPS()
 		CursorControl->drop();
 }
 
-void CKelvAnimatorCameraFPS::setDefaultKeyMap()
-{
-	KeyMap.clear();
-	KeyMap.push_back({EKCA_MOVE_FORWARD, 38, 87});  // Up, W
-	KeyMap.push_back({EKCA_MOVE_BACKWARD, 40, 83}); // Down, S
-	KeyMap.push_back({EKCA_STRAFE_LEFT, 37, 65});   // Left, A
-	KeyMap.push_back({EKCA_STRAFE_RIGHT, 39, 68});  // Right, D
-	KeyMap.push_back({EKCA_JUMP, 32, 0});           // Space
-}
-
 void CKelvAnimatorCameraFPS::setKeyMap(const SCamKeyMap* map, u32 count)
 {
-	KeyMap.clear();
-	for (u32 i = 0; map && i < count; ++i)
-		KeyMap.push_back({map[i].Action, map[i].KeyCode, 0});
+	setKelvKeyMap(KeyMap, map, count);
 }
 
 bool CKelvAnimatorCameraFPS::OnEvent(const SEvent& event)
@@ -51,17 +39,9 @@ bool CKelvAnimatorCameraFPS::OnEvent(const SEvent& event)
 		return Mouse.onMouseEvent(event.MouseInput, CursorControl, LookOnlyWhenMouseDown);
 	if (event.EventType == EET_KEY_INPUT_EVENT)
 	{
-		const s32 key = event.KeyInput.Key;
-		for (u32 i = 0; i < KeyMap.size(); ++i)
-		{
-			const SCamKeyMap& entry = KeyMap[i];
-			if (entry.KeyCode == key || (entry.SecondKeyCode != 0 && entry.SecondKeyCode == key))
-			{
-				if (entry.Action >= 0 && entry.Action < EKCA_COUNT)
-					KeysDown[entry.Action] = event.KeyInput.PressedDown;
-				break;
-			}
-		}
+		const s32 action = findKelvKeyAction(KeyMap, event.KeyInput.Key);
+		if (action >= 0 && action < EKCA_COUNT)
+			KeysDown[action] = event.KeyInput.PressedDown;
 	}
 	return false;
 }

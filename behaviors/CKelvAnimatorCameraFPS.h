@@ -8,6 +8,7 @@
 
 #include "behaviors/CKelvAnimatorBase.h"
 #include "behaviors/KelvCameraMouse.h"
+#include "behaviors/KelvKeyMap.h"
 
 namespace orv::gui
 {
@@ -25,15 +26,6 @@ enum EKelvCameraAction
 	EKCA_STRAFE_RIGHT,
 	EKCA_JUMP,
 	EKCA_COUNT
-};
-
-//! A key, and optionally a second one, for an action.
-struct SCamKeyMap
-{
-	s32 Action;
-	s32 KeyCode;
-	//! 0: none.
-	s32 SecondKeyCode = 0;
 };
 
 class CKelvAnimatorCameraFPS : public CKelvAnimatorBase
@@ -76,8 +68,6 @@ public:
 	static f32 clampPitch(f32 pitch, f32 maxVerticalAngle);
 
 private:
-	void setDefaultKeyMap();
-
 	gui::ICursorControl* CursorControl;
 	f32 MaxVerticalAngle = 88.0f;
 	f32 MoveSpeed;

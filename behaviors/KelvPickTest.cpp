@@ -91,7 +91,16 @@ bool pickKelvNode(ISceneNode* node, ISceneManager* manager, const core::position
 	ISceneCollisionManager* collision = manager->getCollisionManager();
 	if (!collision || !manager->getActiveCamera())
 		return false;
-	const core::line3df ray = collision->rayFromScreen(mouse.X, mouse.Y);
+	return pickKelvNodeOnRay(node, manager, collision->rayFromScreen(mouse.X, mouse.Y), boxOnly, occlusion, world);
+}
+
+bool pickKelvNodeOnRay(ISceneNode* node, ISceneManager* manager, const core::line3df& ray, bool boxOnly,
+	bool occlusion, ITriangleSelector* world)
+{
+	ISceneCollisionManager* collision = manager ? manager->getCollisionManager() : nullptr;
+	if (!node || !collision)
+		return false;
+	const u32 type = node->getType();
 
 	// The box test in the node's own space.
 	core::matrix4 inverse;

@@ -3,6 +3,7 @@
 // still in its scene and shown.
 #pragma once
 
+#include "engine/core/line3d.h"
 #include "engine/core/position2d.h"
 
 namespace orv::scene
@@ -20,6 +21,10 @@ class ITriangleSelector;
 //! lies behind the first hit of the ray with the world selector (null: none)
 //! is no hit.
 bool pickKelvNode(ISceneNode* node, ISceneManager* manager, const core::position2di& mouse, bool boxOnly,
+	bool occlusion, ITriangleSelector* world);
+//! The same test of a 3D node (not a hotspot or overlay) against a given
+//! ray instead of the pick ray through the mouse.
+bool pickKelvNodeOnRay(ISceneNode* node, ISceneManager* manager, const core::line3df& ray, bool boxOnly,
 	bool occlusion, ITriangleSelector* world);
 
 //! True when the node is part of the manager's tree, carries the behaviour,

@@ -1,6 +1,5 @@
 // The behaviour types that only carry their record until their runtime is
-// built, beside the two whose values the special variables reach
-// (CKelvAnimatorGameAI, CKelvAnimatorKeyboardControlled).
+// built.
 #pragma once
 
 #include "behaviors/CKelvRecordAnimator.h"

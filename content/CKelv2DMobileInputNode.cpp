@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/CKelv2DMobileInputAnimator.h"
 #include "content/KelvNodeAttributes.h"
 #include "document/KelvRecordTags.h"
 #include "engine/scene/ISceneManager.h"
@@ -35,13 +36,21 @@ CKelv2DMobileInputNode::CKelv2DMobileInputNode(scene::ISceneNode* parent, scene:
 	setFractionRect(0.5f, 0.5f, 0.2f, 0.3f);
 	DrawBackground = false;
 	KeepAspectRatio = true;
-	// The mobile input animator (keyboard emulation) is added to the node's
-	// behaviours here, outside the editor, once it exists; it moves the knob
-	// through setKnobPosition.
+	// The input logic runs only in the player, never in the editor.
+	if (manager && !manager->getParameters()->getAttributeAsBool("ORV_Editor"))
+	{
+		InputAnimator = new CKelv2DMobileInputAnimator(manager, this);
+		addAnimator(InputAnimator);
+		InputAnimator->drop();
+	}
 }
 
 CKelv2DMobileInputNode::~CKelv2DMobileInputNode()
 {
+	// The animator may outlive the node in the scene manager's receivers
+	// for a moment; it must not read the node any more.
+	if (InputAnimator)
+		InputAnimator->forgetNode();
 	setCursorImage(nullptr);
 }
 

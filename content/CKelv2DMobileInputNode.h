@@ -1,8 +1,9 @@
 // The 2D mobile input node of documents ("k2dm"): an on-screen control for
 // touch devices, placed and drawn like an overlay (background and image, no
 // text), that emulates the cursor keys with a knob moved inside its image or
-// one chosen key. Its input logic is the mobile input animator's, which
-// writes the knob position this node draws; the node only draws.
+// one chosen key. Its input logic is the mobile input animator's, which the
+// node makes outside the editor and which writes the knob position this node
+// draws.
 #pragma once
 
 #include "content/CKelv2DOverlayNode.h"
@@ -15,6 +16,8 @@ enum E_KELV_MOBILE_INPUT_MODE : u32
 	EKMIM_CURSOR_KEYS = 0,
 	EKMIM_SINGLE_KEY = 1
 };
+
+class CKelv2DMobileInputAnimator;
 
 class CKelv2DMobileInputNode : public CKelv2DOverlayNode
 {
@@ -60,7 +63,12 @@ public:
 	static core::stringc keyName(u32 key);
 	static s32 keyFromName(const core::stringc& name);
 
+	//! The input logic (outside the editor), or null.
+	CKelv2DMobileInputAnimator* getInputAnimator() const { return InputAnimator; }
+
 private:
+	//! Owned through the node's animator list.
+	CKelv2DMobileInputAnimator* InputAnimator = nullptr;
 	video::ITexture* CursorImage = nullptr;
 	u32 InputMode = EKMIM_CURSOR_KEYS;
 	u32 KeyCode = 65;

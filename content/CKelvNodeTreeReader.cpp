@@ -12,8 +12,8 @@
 #include "content/CKelvHotspotNode.h"
 #include "content/CKelvLightSceneNode.h"
 #include "content/CKelvMeshSceneNode.h"
+#include "content/CKelvParticleSystemSceneNode.h"
 #include "content/CKelvPathSceneNode.h"
-#include "content/CKelvRecordSceneNode.h"
 #include "content/CKelvSkyBoxSceneNode.h"
 #include "document/CKelvDeserializer.h"
 #include "document/KelvMeshRecords.h"
@@ -185,7 +185,7 @@ scene::ISceneNode* CKelvNodeTreeReader::createNode(const SKelvNodeHeader& h, sce
 		node = makeNode<CKelvPathSceneNode>(In, h, parent, Manager, id, at);
 		break;
 	case EKNODE_PARTICLE_SYSTEM:
-		node = makeNode<CKelvParticleSystemRecordNode>(In, h, h.Type, 1u, parent, Manager, id, at);
+		node = makeNode<CKelvParticleSystemSceneNode>(In, h, parent, Manager, id, at);
 		break;
 	case EKNODE_DUMMY_TRANSFORMATION:
 		node = makeNode<CKelvDummyTransformationSceneNode>(In, h, parent, Manager, id, at);

@@ -68,14 +68,42 @@ inline bool windowOrigin(const std::string& logName, const std::string& id, int&
 	return true;
 }
 
-//! A box node with behaviours, drawn in one colour.
-inline void writeBox(tools::CKelvDocumentWriter& w, s32 id, const char* name, const core::vector3df& position,
-	const core::vector3df& half, u32 color, const std::vector<kelv::SKelvBehaviorRecord>& behaviours = {})
+//! Moves the pointer of the X display in the coordinates of one window, as
+//! a mouse moves it (XTest).
+class CWindowPointer
 {
-	tools::beginNode(w, tools::nodeHeader(kelv::EKNODE_MESH, id, name, position));
+public:
+	CWindowPointer(const std::string& logName, const std::string& window)
+		: LogName(logName), Found(windowOrigin(logName, window, Left, Top))
+	{
+	}
+	//! Whether the window's place is known.
+	bool found() const { return Found; }
+	bool moveTo(int x, int y) const
+	{
+		return xdotool(LogName, {"mousemove", std::to_string(Left + x), std::to_string(Top + y)});
+	}
+
+private:
+	std::string LogName;
+	int Left = 0;
+	int Top = 0;
+	bool Found = false;
+};
+
+//! A box node with behaviours, drawn in one colour; `collision` puts it
+//! into the scene's collision world.
+inline void writeBox(tools::CKelvDocumentWriter& w, s32 id, const char* name, const core::vector3df& position,
+	const core::vector3df& half, u32 color, const std::vector<kelv::SKelvBehaviorRecord>& behaviours = {},
+	bool visible = true, bool collision = true)
+{
+	kelv::SKelvNodeHeader header = tools::nodeHeader(kelv::EKNODE_MESH, id, name, position);
+	header.Visible = visible;
+	tools::beginNode(w, header);
 	Ref<scene::SMesh> mesh = tools::makeBox(half, video::SColor(color));
 	kelv::SKelvStaticMeshNodeFlags flags;
 	flags.Box = mesh->getBoundingBox();
+	flags.Collision = collision;
 	tools::writeMeshNodeData(w, flags, "", mesh.get());
 	for (const auto& b : behaviours)
 		tools::writeBehavior(w, b);
@@ -132,4 +160,10 @@ inline std::vector<u8> makeSceneDocument(const char* title, u32 background, cons
 	return w.takeData();
 }
 
+//! A one-scene document whose nodes `nodes` writes.
+inline std::vector<u8> makeDocument(const char* title, const std::function<void(tools::CKelvDocumentWriter&)>& nodes,
+	u32 background = 0xFF203060)
+{
+	return makeSceneDocument(title, background, {{"A", nodes}});
+}
 } // namespace orv::apptest

@@ -84,15 +84,10 @@ TEST(PublishedCollision, AModelViewerCameraOrbitsOnAMouseDrag)
 	const SCapture before = runAndCapture(exe.path, exe.name + "_still", {"-windowed"}, 2);
 	const SCapture after = runAndCapture(exe.path, exe.name, {"-windowed"}, 200, {}, [&](CChild& player) {
 		actOnWindow(player, exe.name, [&](const std::string& id) {
-			// The pointer moves as a mouse moves it (XTest), in screen
-			// coordinates from the window's corner.
-			int left = 0;
-			int top = 0;
-			if (!windowOrigin(exe.name, id, left, top))
+			const CWindowPointer pointer(exe.name, id);
+			if (!pointer.found())
 				return false;
-			auto moveTo = [&](int x, int y) {
-				return xdotool(exe.name, {"mousemove", std::to_string(left + x), std::to_string(top + y)});
-			};
+			auto moveTo = [&](int x, int y) { return pointer.moveTo(x, y); };
 			// Inside the window first (the pointer may start where the
 			// window opened, over its middle), then the drag.
 			if (!moveTo(300, 200))

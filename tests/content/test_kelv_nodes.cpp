@@ -9,8 +9,10 @@
 #include "content/CKelvHotspotNode.h"
 #include "content/CKelvLightSceneNode.h"
 #include "content/CKelvMeshSceneNode.h"
+#include "content/CKelvParticleSystemSceneNode.h"
 #include "content/CKelvPathSceneNode.h"
 #include "content/CKelvSkyBoxSceneNode.h"
+#include "document/KelvRecordTags.h"
 #include "engine/io/CAttributes.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/ICameraSceneNode.h"
@@ -75,6 +77,7 @@ using BillboardTest = NodeFixture;
 using LightTest = NodeFixture;
 using HotspotTest = NodeFixture;
 using NodePropertiesTest = NodeFixture;
+using ParticleNodeTest = NodeFixture;
 } // namespace
 
 // A mesh whose buffers mix solid and transparent materials registers for
@@ -338,4 +341,44 @@ TEST_F(NodePropertiesTest, PropertiesRoundTripAndPartialBagsChangeOnlyWhatTheyNa
 	meshBag->setAttribute("Collision", false);
 	mesh->readAttributes(meshBag.get());
 	EXPECT_FALSE(mesh->hasCollision());
+}
+
+// The particle node's properties hold their limits when read; a clone takes
+// the settings and material but no particles.
+TEST_F(ParticleNodeTest, PropertiesAreLimitedOnReadingAndClonesStartEmpty)
+{
+	auto* system = new CKelvParticleSystemSceneNode(Manager, Manager, 14, core::vector3df(1, 2, 3));
+	system->drop();
+	EXPECT_EQ(system->getType(), EKNODE_PARTICLE_SYSTEM);
+	Ref<io::CAttributes> bag = Ref<io::CAttributes>::adopt(new io::CAttributes());
+	system->writeAttributes(bag.get());
+	EXPECT_FALSE(bag->existsAttribute("FadeTime")) << "fade settings only when fading";
+	bag->setAttribute("Direction", core::vector3df(0, 0, 0));
+	bag->setAttribute("MinLifeTime", 5000);
+	bag->setAttribute("MaxLifeTime", 2000);
+	bag->setAttribute("MaxParticles", 99999);
+	bag->setAttribute("MinParticlesPerSecond", 3000);
+	bag->setAttribute("MaxParticlesPerSecond", 40);
+	bag->setAttribute("FadeOut", true);
+	bag->addColor("FadeTargetColor", video::SColor(0x80112233));
+	bag->addInt("FadeTargetAlpha", 300);
+	system->readAttributes(bag.get());
+	const scene::SParticleSystemSettings& s = system->getSettings();
+	EXPECT_EQ(s.Direction, core::vector3df(0, 0.03f, 0));
+	EXPECT_EQ(s.MinLifeTime, 2000);
+	EXPECT_EQ(s.MaxLifeTime, 2000);
+	EXPECT_EQ(s.MaxParticles, 16250);
+	EXPECT_EQ(s.MinParticlesPerSecond, 40);
+	EXPECT_EQ(s.FadeTargetColor, video::SColor(0xFF112233));
+
+	system->update(1000);
+	system->update(1500);
+	ASSERT_FALSE(system->getParticles().empty());
+	system->getMaterial(0)->Wireframe = true;
+	auto* copy = static_cast<CKelvParticleSystemSceneNode*>(system->clone());
+	EXPECT_EQ(copy->getId(), 14);
+	EXPECT_EQ(copy->getPosition(), core::vector3df(1, 2, 3));
+	EXPECT_TRUE(copy->getParticles().empty());
+	EXPECT_EQ(copy->getSettings().MinLifeTime, 2000);
+	EXPECT_TRUE(copy->getMaterial(0)->Wireframe);
 }
