@@ -60,13 +60,18 @@ struct SErrorCase
 TEST_F(ScriptTest, ErrorsAreLoggedAsFileLineAndMessage)
 {
 	const SErrorCase cases[] = {
-		{"var a = ;", nullptr, "script:1:expected expression, got ';'\n"},
-		{"var a = 1;\n\nvar b = ;", "broken.js", "broken.js:3:expected expression, got ';'\n"},
-		{"var a = 1;\nthrow new Error('boom');", "thrower.js", "thrower.js:2:boom\n"},
+		{"var a = ;", nullptr, "script:1:SyntaxError: expected expression, got ';'\n"},
+		{"var a = 1;\n\nvar b = ;", "broken.js", "broken.js:3:SyntaxError: expected expression, got ';'\n"},
+		{"var a = 1;\nthrow new Error('boom');", "thrower.js", "thrower.js:2:Error: boom\n"},
 		{"\nthrow 'plain string';", "strings.js", "strings.js:2:uncaught exception: plain string\n"},
-		{"undefinedFunction();", "ref.js", "ref.js:1:undefinedFunction is not defined\n"},
-		{"null.x;", nullptr, "script:1:null has no properties\n"},
+		{"undefinedFunction();", "ref.js", "ref.js:1:ReferenceError: undefinedFunction is not defined\n"},
+		{"null.x;", nullptr, "script:1:TypeError: null has no properties\n"},
 		{"throw 42;", nullptr, "script:1:uncaught exception: 42\n"},
+		{"var n = 1;\nn();", "call.js", "call.js:2:TypeError: n is not a function\n"},
+		{"new Array(-1);", nullptr, "script:1:RangeError: invalid array length\n"},
+		{"var e = new Error('own');\ne.name = 'MyError';\nthrow e;", "named.js", "named.js:1:MyError: own\n"},
+		{"class Custom extends TypeError {}\nthrow new Custom('sub');", "sub.js", "sub.js:1:TypeError: sub\n"},
+		{"throw {code: 7};", nullptr, "script:1:uncaught exception: [object Object]\n"},
 	};
 	for (const SErrorCase& c : cases)
 	{
@@ -89,7 +94,7 @@ TEST_F(ScriptTest, LongErrorMessagesAreCut)
 	EXPECT_FALSE(Engine->executeCode(("throw new Error('" + longName + "');").c_str()));
 	ASSERT_EQ(logs().Lines.size(), 1u);
 	EXPECT_EQ(logs().Lines[0].size(), 2047u);
-	EXPECT_EQ(logs().Lines[0].compare(0, 10, "script:1:n"), 0);
+	EXPECT_EQ(logs().Lines[0].compare(0, 17, "script:1:Error: n"), 0);
 }
 
 TEST_F(ScriptTest, ExecuteCodeAndFiles)
@@ -105,7 +110,7 @@ TEST_F(ScriptTest, ExecuteCodeAndFiles)
 	std::fputs("fromFile = 'caf\xe9';\nthrow new Error('line two');\n", f);
 	std::fclose(f);
 	EXPECT_FALSE(Engine->executeFile(path.c_str()));
-	EXPECT_TRUE(logged(path + ":2:line two\n")) << allLogs();
+	EXPECT_TRUE(logged(path + ":2:Error: line two\n")) << allLogs();
 	expectTrue("fromFile === 'caf\\u00e9'");
 	std::remove(path.c_str());
 
@@ -128,7 +133,7 @@ TEST_F(ScriptTest, ExecuteCodeAndFiles)
 TEST_F(ScriptTest, EndlessRecursionEndsAsAScriptError)
 {
 	EXPECT_FALSE(Engine->executeCode("function down(n) { return down(n + 1) + 1; }\ndown(0);", "deep.js"));
-	EXPECT_TRUE(logged("deep.js:1:too much recursion\n")) << allLogs();
+	EXPECT_TRUE(logged("deep.js:1:InternalError: too much recursion\n")) << allLogs();
 	expectTrue("true");
 	// Recursion through a native that runs scripts ends at the innermost
 	// nested script; each level logs its own failure and the outer ones go on.
@@ -215,7 +220,7 @@ TEST_F(ScriptTest, OlderScriptFormsRunAfterTheRewrite)
 	// Line numbers still point at the original lines.
 	EXPECT_FALSE(Engine->executeCode("var f = function (x) x;\nfor each (var v in [1]) {}\nthrow new Error('three');",
 		"lines.js"));
-	EXPECT_TRUE(logged("lines.js:3:three\n")) << allLogs();
+	EXPECT_TRUE(logged("lines.js:3:Error: three\n")) << allLogs();
 	// Forms the rewrite leaves alone still fail to parse.
 	EXPECT_FALSE(Engine->executeCode("var squares = [x * x for (x of [1, 2])];"));
 	EXPECT_FALSE(Engine->executeCode("try { f(); } catch (e if e instanceof TypeError) {}"));
