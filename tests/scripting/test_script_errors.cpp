@@ -222,8 +222,57 @@ TEST_F(ScriptTest, OlderScriptFormsRunAfterTheRewrite)
 		"lines.js"));
 	EXPECT_TRUE(logged("lines.js:3:Error: three\n")) << allLogs();
 	// Forms the rewrite leaves alone still fail to parse.
-	EXPECT_FALSE(Engine->executeCode("var squares = [x * x for (x of [1, 2])];"));
-	EXPECT_FALSE(Engine->executeCode("try { f(); } catch (e if e instanceof TypeError) {}"));
+	EXPECT_FALSE(Engine->executeCode("let (a = 1) { a; }"));
+}
+
+TEST_F(ScriptTest, ComprehensionsAndGuardedCatchesKeepTheirMeaning)
+{
+	struct SMeaning
+	{
+		const char* Code;
+		const char* Holds;
+	};
+	const SMeaning cases[] = {
+		{"var squares = [x * x for (x of [1, 2, 3])];", "squares.join() === '1,4,9'"},
+		// "in" gives the keys, "for each" the values, as a for-in loop would.
+		{"var keys = [k for (k in {a: 1, b: 2})];", "keys.join() === 'a,b'"},
+		{"var values = [v * 10 for each (v in {a: 1, b: 2})];", "values.join() === '10,20'"},
+		{"var pairs = [x + y for (x of ['a', 'b']) for (y of ['1', '2']) if (x + y !== 'b1')];",
+			"pairs.join() === 'a1,a2,b2'"},
+		{"var nested = [[y for (y of [x, x])] for (x of [1, 2])];", "JSON.stringify(nested) === '[[1,1],[2,2]]'"},
+		{"var none = [x for (x of [])];", "Array.isArray(none) && none.length === 0"},
+		// "this" and outer variables inside the expression are those of the
+		// surrounding code; the binding does not leak out.
+		{"var scale = 3; var o = {f: 2, g: function () { return [this.f * x * scale for (x of [1])]; }};"
+		 "var scaled = o.g();",
+			"scaled[0] === 6 && typeof x === 'undefined'"},
+		{"var caught = ''; try { null.x; } catch (e if e instanceof RangeError) { caught = 'range'; }"
+		 " catch (e if e instanceof TypeError) { caught = 'type'; } catch (e) { caught = 'other'; }",
+			"caught === 'type'"},
+		{"var fell = ''; try { throw 5; } catch (e if e > 9) { fell = 'big'; } catch (e) { fell = 'rest ' + e; }",
+			"fell === 'rest 5'"},
+		// No guard holds and no plain clause follows: the exception goes on,
+		// through the finally block, to the outer catch.
+		{"var trail = []; try { try { throw 'x'; } catch (e if e === 'y') { trail.push('y'); }"
+		 " finally { trail.push('finally'); } } catch (outer) { trail.push('outer ' + outer); }",
+			"trail.join() === 'finally,outer x'"},
+		// A guard's binding is a real catch parameter: the block may declare it.
+		{"var redeclared = 0; try { throw 1; } catch (e if e === 1) { var e = 7; redeclared = e; }", "redeclared === 7"},
+		{"function firstMatch(v) { try { throw v; } catch (e if e > 0) { return 'positive'; } catch (e if e < 0) {"
+		 " return 'negative'; } catch { return 'zero'; } }",
+			"firstMatch(2) === 'positive' && firstMatch(-1) === 'negative' && firstMatch(0) === 'zero'"},
+	};
+	for (const SMeaning& c : cases)
+	{
+		SCOPED_TRACE(c.Code);
+		logs().Lines.clear();
+		ASSERT_TRUE(Engine->executeCode(c.Code, "legacy.js")) << allLogs();
+		expectTrue(c.Holds);
+	}
+	// Errors after a rewritten form keep their lines.
+	EXPECT_FALSE(Engine->executeCode(
+		"var a = [x for (x of [1])];\ntry { f(); } catch (e if e) {\n}\nthrow new Error('four');", "lines.js"));
+	EXPECT_TRUE(logged("lines.js:4:Error: four\n")) << allLogs();
 }
 
 TEST_F(ScriptTest, ASecondEngineWhileOneLivesHasNoContext)
