@@ -37,6 +37,7 @@
 #include "scripting/CScriptArgumentPool.h"
 #include "scripting/CScriptJobQueue.h"
 #include "scripting/CScriptWatchdog.h"
+#include "scripting/ScriptEngineFunctions.h"
 #include "sound/ISoundEngine.h"
 
 namespace orv::script
@@ -318,7 +319,10 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	State->Z = JS::PropertyKey::fromPinnedString(z);
 
 	if (registerNatives)
+	{
 		executeCode(VectorPrelude, "prelude");
+		registerEngineScriptFunctions(this);
+	}
 }
 
 CSpidermonkeyScriptEngine::~CSpidermonkeyScriptEngine()
