@@ -17,15 +17,12 @@ namespace
 {
 //! A mesh node (id 1) with two buffers, so two materials, and an empty node
 //! (id 2) without any.
-class ScriptMaterialTest : public ScriptTest
+class ScriptMaterialTest : public ScriptSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		ScriptTest::SetUp();
-		Manager = device()->getSceneManager();
-		Manager->clear();
-		Engine->setSceneManager(Manager);
+		ScriptSceneTest::SetUp();
 		Ref<scene::SMesh> mesh = Ref<scene::SMesh>::adopt(new scene::SMesh());
 		for (int i = 0; i < 2; ++i)
 		{
@@ -35,29 +32,14 @@ protected:
 		MeshNode = Manager->addMeshSceneNode(mesh.get(), nullptr, 1);
 		Manager->addEmptySceneNode(nullptr, 2);
 	}
-	void TearDown() override
-	{
-		Manager->clear();
-		Engine->setSceneManager(nullptr);
-	}
-
-	scene::ISceneManager* Manager = nullptr;
 	scene::ISceneNode* MeshNode = nullptr;
 };
 
-struct SResultCase
-{
-	const char* Code;
-	//! Script expression over `r`, the call's result, that must hold.
-	const char* Holds;
-	//! The lines logged, each in brackets, or "" for none.
-	const char* Logged;
-};
 } // namespace
 
 TEST_F(ScriptMaterialTest, FunctionTable)
 {
-	const SResultCase cases[] = {
+	const SCallCase cases[] = {
 		{"vntGetSceneNodeMaterialCount(vntGetSceneNodeFromId(1))", "r === 2", ""},
 		{"vntGetSceneNodeMaterialCount(vntGetSceneNodeFromId(2))", "r === 0", ""},
 		{"vntGetSceneNodeMaterialCount()", "r === 0", "[Could not get material count, wrong amount of parameters.]"},
@@ -98,18 +80,7 @@ TEST_F(ScriptMaterialTest, FunctionTable)
 		{"vntCleanMemory(1, 2)", "r === undefined", ""},
 		{"vntGetPlatform()", "r === 'windows'", ""},
 	};
-	for (const SResultCase& c : cases)
-	{
-		SCOPED_TRACE(c.Code);
-		logs().Lines.clear();
-		const std::string code = std::string("var r = ") + c.Code + "; testArgs(" + c.Holds + ");";
-		ASSERT_TRUE(Engine->executeCode(code.c_str())) << allLogs();
-		EXPECT_TRUE(lastArgs()->getAttributeAsBool(0));
-		if (std::string(c.Logged) != "*")
-		{
-			EXPECT_EQ(allLogs(), c.Logged);
-		}
-	}
+	expectCalls(cases);
 }
 
 TEST_F(ScriptMaterialTest, SetMaterialPropertiesChangeTheNodesOwnMaterial)

@@ -15,27 +15,18 @@ namespace
 //! root -> top (1) -> first (2) -> twin (4)
 //!                 -> twin (3)
 //!      -> other (5)
-class ScriptNodeTest : public ScriptTest
+class ScriptNodeTest : public ScriptSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		ScriptTest::SetUp();
-		Manager = device()->getSceneManager();
-		Manager->clear();
-		Engine->setSceneManager(Manager);
+		ScriptSceneTest::SetUp();
 		Top = add(nullptr, 1, "top");
 		First = add(Top, 2, "first");
 		add(First, 4, "twin");
 		add(Top, 3, "twin");
 		add(nullptr, 5, "other");
 	}
-	void TearDown() override
-	{
-		Manager->clear();
-		Engine->setSceneManager(nullptr);
-	}
-
 	scene::ISceneNode* add(scene::ISceneNode* parent, s32 id, const char* name)
 	{
 		scene::ISceneNode* node = Manager->addEmptySceneNode(parent, id);
@@ -51,26 +42,15 @@ protected:
 		return allLogs();
 	}
 
-	scene::ISceneManager* Manager = nullptr;
 	scene::ISceneNode* Top = nullptr;
 	scene::ISceneNode* First = nullptr;
 };
 
-struct SResultCase
-{
-	const char* Code;
-	//! Script expression over `r`, the call's result, that must hold.
-	const char* Holds;
-	//! The one line logged, or "" for none.
-	const char* Logged;
-};
-
-void expectResults(const SResultCase* cases, size_t count);
 } // namespace
 
 TEST_F(ScriptNodeTest, FindingNodes)
 {
-	const SResultCase cases[] = {
+	const SCallCase cases[] = {
 		// Depth-first from the root: the twin below "first" comes before the
 		// one that is a later child of "top".
 		{"vntGetSceneNodeFromName('twin')", "vntGetSceneNodeProperty(r, 'Id') === 4", ""},
@@ -97,12 +77,12 @@ TEST_F(ScriptNodeTest, FindingNodes)
 		{"vntGetChildSceneNode(null, 0)", "r === undefined", "[Could not get child, provided scene node is invalid.]"},
 		{"vntGetChildSceneNode({x: 1}, 0)", "r === undefined", "[Could not get child, provided scene node is invalid.]"},
 	};
-	expectResults(cases, sizeof(cases) / sizeof(cases[0]));
+	expectCalls(cases);
 }
 
 TEST_F(ScriptNodeTest, ReadingAndWritingProperties)
 {
-	const SResultCase cases[] = {
+	const SCallCase cases[] = {
 		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Name')", "r === 'first'", ""},
 		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Id')", "r === 2", ""},
 		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Visible')", "r === true", ""},
@@ -126,7 +106,7 @@ TEST_F(ScriptNodeTest, ReadingAndWritingProperties)
 		{"vntSetSceneNodeProperty('first', 'Name', 'x')", "r === undefined",
 			"[Could not set property, provided scene node is invalid.]"},
 	};
-	expectResults(cases, sizeof(cases) / sizeof(cases[0]));
+	expectCalls(cases);
 
 	// Five numbers and a vector object move the node to the same place; a
 	// value for any other property is read as that property's text.
@@ -158,23 +138,3 @@ TEST_F(ScriptNodeTest, RemovedNodesGoWhenTheDeletionQueueIsProcessed)
 		"[Could not get property, provided scene node is invalid.]"
 		"[Could not get child count, provided scene node is invalid.]");
 }
-
-namespace
-{
-void expectResults(const SResultCase* cases, size_t count)
-{
-	for (size_t i = 0; i < count; ++i)
-	{
-		const SResultCase& c = cases[i];
-		SCOPED_TRACE(c.Code);
-		logs().Lines.clear();
-		const std::string code = std::string("var r = ") + c.Code + "; testArgs(" + c.Holds + ");";
-		ASSERT_TRUE(engine()->executeCode(code.c_str()));
-		EXPECT_TRUE(lastArgs()->getAttributeAsBool(0));
-		std::string all;
-		for (const std::string& l : logs().Lines)
-			all += "[" + l + "]";
-		EXPECT_EQ(all, c.Logged);
-	}
-}
-} // namespace
