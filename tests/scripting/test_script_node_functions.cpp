@@ -1,11 +1,13 @@
 // The engine's node functions on a small scene: finding nodes by name and id,
 // reading and writing their properties, walking children and removing nodes,
 // with the messages for wrong counts, invalid nodes and bad indices.
+#include <cstdio>
 #include <string>
 
 #include "ScriptEngineTestSupport.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/ISceneNodeAnimator.h"
 
 using namespace orv;
 using namespace scripttest;
@@ -15,6 +17,20 @@ namespace
 //! root -> top (1) -> first (2) -> twin (4)
 //!                 -> twin (3)
 //!      -> other (5)
+//! Counts its restarts; its type id says whether it is a collision response.
+class CRestartCounter : public scene::ISceneNodeAnimator
+{
+public:
+	explicit CRestartCounter(s32 type) : Type(type) {}
+	void animate(scene::ISceneNode*, u32) override {}
+	scene::ISceneNodeAnimator* clone(scene::ISceneNode*, scene::ISceneManager*) override { return nullptr; }
+	s32 typeId() const override { return Type; }
+	void restart() override { ++Restarts; }
+
+	s32 Type;
+	int Restarts = 0;
+};
+
 class ScriptNodeTest : public ScriptSceneTest
 {
 protected:
@@ -137,4 +153,36 @@ TEST_F(ScriptNodeTest, RemovedNodesGoWhenTheDeletionQueueIsProcessed)
 	EXPECT_EQ(run("vntGetSceneNodeProperty(gone, 'Name'); vntGetSceneNodeChildCount(gone);"),
 		"[Could not get property, provided scene node is invalid.]"
 		"[Could not get child count, provided scene node is invalid.]");
+}
+
+TEST_F(ScriptNodeTest, PositionWithoutCollisionRestartsOnlyCollisionResponses)
+{
+	Ref<CRestartCounter> response = Ref<CRestartCounter>::adopt(new CRestartCounter(103));
+	Ref<CRestartCounter> other = Ref<CRestartCounter>::adopt(new CRestartCounter(104));
+	First->addAnimator(response.get());
+	First->addAnimator(other.get());
+	EXPECT_EQ(run("vntSetSceneNodePositionWithoutCollision(vntGetSceneNodeFromId(2), 1, '2', 3.5);"), "");
+	EXPECT_EQ(First->getPosition(), core::vector3df(1, 2, 3.5f));
+	EXPECT_EQ(First->getAbsolutePosition(), core::vector3df(1, 2, 3.5f));
+	EXPECT_EQ(response->Restarts, 1);
+	EXPECT_EQ(other->Restarts, 0);
+	EXPECT_EQ(run("vntSetSceneNodePositionWithoutCollision(vntGetSceneNodeFromId(2), 1, 2);"
+				  "vntSetSceneNodePositionWithoutCollision(null, 1, 2, 3);"),
+		"[Could not set property, wrong amount of parameters.]"
+		"[Could not set property, provided scene node is invalid.]");
+	EXPECT_EQ(response->Restarts, 1);
+}
+
+TEST_F(ScriptNodeTest, SystemCommandsAreRefused)
+{
+	const std::string marker = std::string(ORV_TEST_BINARY_DIR) + "/script_system_marker";
+	std::remove(marker.c_str());
+	EXPECT_EQ(run("system('touch " + marker + "'); system(); system('a', 'b');"),
+		"[Could not call system(), documents may not run commands: touch " + marker + "]"
+		"[Could not call system(), wrong amount of parameters.]"
+		"[Could not call system(), wrong amount of parameters.]");
+	FILE* f = std::fopen(marker.c_str(), "rb");
+	EXPECT_EQ(f, nullptr);
+	if (f)
+		std::fclose(f);
 }
