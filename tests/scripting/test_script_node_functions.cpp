@@ -173,16 +173,17 @@ TEST_F(ScriptNodeTest, PositionWithoutCollisionRestartsOnlyCollisionResponses)
 	EXPECT_EQ(response->Restarts, 1);
 }
 
-TEST_F(ScriptNodeTest, SystemCommandsAreRefused)
+TEST_F(ScriptNodeTest, SystemRunsTheCommandAndWaitsForIt)
 {
 	const std::string marker = std::string(ORV_TEST_BINARY_DIR) + "/script_system_marker";
 	std::remove(marker.c_str());
 	EXPECT_EQ(run("system('touch " + marker + "'); system(); system('a', 'b');"),
-		"[Could not call system(), documents may not run commands: touch " + marker + "]"
 		"[Could not call system(), wrong amount of parameters.]"
 		"[Could not call system(), wrong amount of parameters.]");
+	// The command has ended when the call returns.
 	FILE* f = std::fopen(marker.c_str(), "rb");
-	EXPECT_EQ(f, nullptr);
+	EXPECT_NE(f, nullptr);
 	if (f)
 		std::fclose(f);
+	std::remove(marker.c_str());
 }
