@@ -19,6 +19,7 @@
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "scripting/IScriptEngine.h"
+#include "scripting/SScriptCallArguments.h"
 
 namespace orv::app
 {
@@ -32,36 +33,7 @@ const c8* const FrameEventRegistryScript =
 
 namespace
 {
-//! The call's arguments, dropped when the call ends.
-struct SArguments
-{
-	explicit SArguments(script::IScriptEngine* engine) : Bag(engine->getCallArguments()) {}
-	~SArguments()
-	{
-		if (Bag)
-			Bag->drop();
-	}
-	SArguments(const SArguments&) = delete;
-	SArguments& operator=(const SArguments&) = delete;
-
-	u32 count() const { return Bag ? Bag->getAttributeCount() : 0; }
-	s32 integer(s32 i) const { return Bag->getAttributeAsInt(i); }
-	//! A screen position or size: any number the script gives, kept where
-	//! rectangle arithmetic cannot overflow.
-	s32 screen(s32 i) const
-	{
-		return core::clamp(Bag->getAttributeAsInt(i), -scene::SCREEN_COORDINATE_LIMIT, scene::SCREEN_COORDINATE_LIMIT);
-	}
-	f32 number(s32 i) const { return Bag->getAttributeAsFloat(i); }
-	bool boolean(s32 i) const { return Bag->getAttributeAsBool(i); }
-	core::stringc text(s32 i) const { return Bag->getAttributeAsString(i); }
-	scene::ISceneNode* node(s32 i) const
-	{
-		return static_cast<scene::ISceneNode*>(Bag->getAttributeAsUserPointer(i));
-	}
-
-	io::IAttributes* Bag;
-};
+using SArguments = script::SScriptCallArguments;
 
 //! The player, its device and its active scene manager as a native sees them.
 struct SPlayerContext

@@ -310,7 +310,23 @@ private:
 class CRewriter
 {
 public:
-	CRewriter(const std::string& source, const std::vector<SToken>& tokens) : Source(source), Tokens(tokens) {}
+	CRewriter(const std::string& source, const std::vector<SToken>& tokens) :
+		Source(source), Tokens(tokens), Closing(tokens.size(), tokens.size())
+	{
+		// Every bracket's partner, found once, so that deeply nested input
+		// costs no more than flat input.
+		std::vector<size_t> open;
+		for (size_t i = 0; i < Tokens.size(); ++i)
+		{
+			if (isOpening(i))
+				open.push_back(i);
+			else if (isClosing(i) && !open.empty())
+			{
+				Closing[open.back()] = i;
+				open.pop_back();
+			}
+		}
+	}
 
 	std::vector<SEdit> findEdits()
 	{
@@ -322,6 +338,10 @@ public:
 				rewriteForEach(i);
 			else if (is(i, "function"))
 				rewriteExpressionClosure(i);
+			else if (is(i, "["))
+				rewriteComprehension(i);
+			else if (is(i, "catch") && std::find(ChainedCatches.begin(), ChainedCatches.end(), i) == ChainedCatches.end())
+				rewriteConditionalCatch(i);
 		}
 		return Edits;
 	}
@@ -342,18 +362,7 @@ private:
 	bool isClosing(size_t i) const { return is(i, ")") || is(i, "]") || is(i, "}"); }
 
 	//! Index of the bracket closing the one at `open`, or Tokens.size().
-	size_t findClosing(size_t open) const
-	{
-		int depth = 0;
-		for (size_t i = open; i < Tokens.size(); ++i)
-		{
-			if (isOpening(i))
-				++depth;
-			else if (isClosing(i) && --depth == 0)
-				return i;
-		}
-		return Tokens.size();
-	}
+	size_t findClosing(size_t open) const { return open < Closing.size() ? Closing[open] : Tokens.size(); }
 
 	// for each ( binding in expression ) -> for ( binding of valuesOf(expression) )
 	void rewriteForEach(size_t i)
@@ -378,6 +387,144 @@ private:
 				return;
 			}
 		}
+	}
+
+	// [expression for (x in o) for each (y in p) if (c)] ->
+	// (() => { let x, y; const items = [], item = () => (expression); for (x in o) for (y of values(p)) if (c)
+	// items.push(item()); return items; })()
+	// The expression stays where it is, as a function of the bindings called
+	// once per pass; the clauses become the loops and conditions they mean.
+	void rewriteComprehension(size_t open)
+	{
+		const size_t close = findClosing(open);
+		if (close >= Tokens.size() || !is(close, "]"))
+			return;
+		size_t firstFor = close;
+		int depth = 0;
+		for (size_t k = open + 1; k < close && firstFor == close; ++k)
+		{
+			if (isOpening(k))
+				++depth;
+			else if (isClosing(k))
+				--depth;
+			else if (depth == 0 && is(k, "for") && (is(k + 1, "(") || is(k + 1, "each")))
+				firstFor = k;
+		}
+		if (firstFor == close || firstFor == open + 1)
+			return;
+		std::string bindings;
+		for (size_t k = firstFor; k < close;)
+		{
+			if (is(k, "if") && is(k + 1, "("))
+			{
+				k = findClosing(k + 1) + 1;
+				continue;
+			}
+			if (!is(k, "for"))
+				return;
+			const bool each = is(k + 1, "each");
+			const size_t paren = each ? k + 2 : k + 1;
+			if (!is(paren, "(") || !isBindingName(paren + 1) || !(is(paren + 2, "in") || (!each && is(paren + 2, "of"))))
+				return;
+			const std::string name = text(paren + 1);
+			if (!containsName(bindings, name))
+				bindings += (bindings.empty() ? "" : ", ") + name;
+			k = findClosing(paren) + 1;
+		}
+		Edits.push_back({Tokens[open].Begin, Tokens[open].End,
+			"(() => { let " + bindings + "; const __vntItems = [], __vntItem = () => (", 2});
+		Edits.push_back({Tokens[firstFor].Begin, Tokens[firstFor].Begin, "); ", 1});
+		Edits.push_back(
+			{Tokens[close].Begin, Tokens[close].End, " __vntItems.push(__vntItem()); return __vntItems; })()", 2});
+	}
+
+	// try {...} catch (e if c1) {b1} catch (f if c2) {b2} catch (g) {b3} ->
+	// try {...} catch (__vntCaught) { try { throw __vntCaught; } catch (e) { if (c1) {b1}
+	// else { try { throw __vntCaught; } catch (f) { if (c2) {b2} else { try { throw __vntCaught; } catch (g) {b3} }}}}}
+	// Each guard sees its own binding as a real catch parameter; when no guard
+	// holds and no plain clause follows, the exception is thrown on.
+	void rewriteConditionalCatch(size_t first)
+	{
+		if (!is(first + 1, "(") || !isBindingName(first + 2) || !is(first + 3, "if"))
+			return;
+		std::vector<SEdit> edits;
+		std::vector<size_t> chain;
+		const std::string rethrow = "try { throw __vntCaught; } catch (";
+		int opened = 0;
+		bool caughtAll = false;
+		size_t k = first;
+		size_t lastBlockEnd = first;
+		while (is(k, "catch") && !caughtAll)
+		{
+			if (k != first && is(k + 1, "{"))
+			{
+				// A clause without a binding catches whatever is left.
+				lastBlockEnd = findClosing(k + 1);
+				if (lastBlockEnd >= Tokens.size())
+					return;
+				edits.push_back({Tokens[k].Begin, Tokens[k].End, "else", 2});
+				caughtAll = true;
+				break;
+			}
+			const size_t paren = k + 1;
+			if (!is(paren, "(") || !isBindingName(paren + 1))
+				return;
+			const size_t closeParen = findClosing(paren);
+			const bool guarded = is(paren + 2, "if") && closeParen > paren + 3;
+			if (!guarded && closeParen != paren + 2)
+				return;
+			if (closeParen >= Tokens.size() || !is(closeParen + 1, "{"))
+				return;
+			lastBlockEnd = findClosing(closeParen + 1);
+			if (lastBlockEnd >= Tokens.size())
+				return;
+			if (k == first)
+			{
+				edits.push_back({Tokens[paren].End, Tokens[paren].End, "__vntCaught) { " + rethrow, 2});
+				opened += 2;
+			}
+			else
+			{
+				edits.push_back({Tokens[k].Begin, Tokens[k].End, "else {", 2});
+				edits.push_back({Tokens[paren].Begin, Tokens[paren].End, rethrow, 2});
+				opened += guarded ? 2 : 1;
+			}
+			if (guarded)
+				edits.push_back({Tokens[paren + 2].Begin, Tokens[paren + 2].End, ") { if (", 2});
+			else
+				caughtAll = true;
+			chain.push_back(k);
+			k = lastBlockEnd + 1;
+		}
+		std::string tail = caughtAll ? "" : " else throw __vntCaught;";
+		tail.append(static_cast<size_t>(opened), '}');
+		edits.push_back({Tokens[lastBlockEnd].End, Tokens[lastBlockEnd].End, tail, 1});
+		Edits.insert(Edits.end(), edits.begin(), edits.end());
+		ChainedCatches.insert(ChainedCatches.end(), chain.begin(), chain.end());
+	}
+
+	std::string text(size_t i) const { return Source.substr(Tokens[i].Begin, Tokens[i].End - Tokens[i].Begin); }
+
+	//! A plain name that can be bound (not a declaration keyword).
+	bool isBindingName(size_t i) const
+	{
+		return i < Tokens.size() && Tokens[i].Kind == ETokenKind::Name && !is(i, "var") && !is(i, "let") &&
+			!is(i, "const") && !is(i, "if") && !is(i, "in") && !is(i, "of");
+	}
+
+	static bool containsName(const std::string& list, const std::string& name)
+	{
+		size_t start = 0;
+		while (start <= list.size())
+		{
+			size_t end = list.find(", ", start);
+			if (end == std::string::npos)
+				end = list.size();
+			if (list.compare(start, end - start, name) == 0 && end - start == name.size())
+				return true;
+			start = end + 2;
+		}
+		return false;
 	}
 
 	// function name? (parameters) expression -> function name? (parameters) { return expression }
@@ -453,13 +600,18 @@ private:
 
 	const std::string& Source;
 	const std::vector<SToken>& Tokens;
+	//! For each opening bracket, the index of its closing one.
+	std::vector<size_t> Closing;
+	//! The later clauses of guarded catch chains already rewritten.
+	std::vector<size_t> ChainedCatches;
 	std::vector<SEdit> Edits;
 };
 } // namespace
 
 bool CLegacyScriptTransform::rewrite(const std::string& source, std::string& result)
 {
-	if (source.find("each") == std::string::npos && source.find("function") == std::string::npos)
+	if (source.find("for") == std::string::npos && source.find("function") == std::string::npos &&
+		source.find("catch") == std::string::npos)
 		return false;
 	const std::vector<SToken> tokens = CTokenizer(source).tokenize();
 	std::vector<SEdit> edits = CRewriter(source, tokens).findEdits();

@@ -37,6 +37,7 @@
 #include "scripting/CScriptArgumentPool.h"
 #include "scripting/CScriptJobQueue.h"
 #include "scripting/CScriptWatchdog.h"
+#include "scripting/ScriptEngineFunctions.h"
 #include "sound/ISoundEngine.h"
 
 namespace orv::script
@@ -318,7 +319,10 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	State->Z = JS::PropertyKey::fromPinnedString(z);
 
 	if (registerNatives)
+	{
 		executeCode(VectorPrelude, "prelude");
+		registerEngineScriptFunctions(this);
+	}
 }
 
 CSpidermonkeyScriptEngine::~CSpidermonkeyScriptEngine()
@@ -480,7 +484,7 @@ bool CSpidermonkeyScriptEngine::callFunctionWith(const c8* name, bool withArgume
 	}
 	if (!function.isObject() || !JS::IsCallable(&function.toObject()))
 	{
-		logError("script", 0, (std::string(name) + " is not a function").c_str());
+		logError("script", 0, ("TypeError: " + std::string(name) + " is not a function").c_str());
 		return false;
 	}
 	JS::RootedValue result(cx);
@@ -842,7 +846,19 @@ void CSpidermonkeyScriptEngine::reportFailure(const c8* fileName)
 	const JSErrorReport* details = report.report();
 	const c8* file = details && details->filename ? details->filename : fileName;
 	const u32 line = details ? details->lineno : 0;
-	const c8* message = details && details->message() ? details->message().c_str() : nullptr;
+	// An error object reads as the engine prints it, with its type first
+	// ("ReferenceError: x is not defined"), so that an author can tell a
+	// syntax error from a missing function. Any other thrown value keeps the
+	// report's "uncaught exception: ..." text.
+	const c8* message = nullptr;
+	if (exception.exception().isObject() && report.toStringResult())
+	{
+		JS::RootedObject thrown(cx, &exception.exception().toObject());
+		if (JS_ErrorFromException(cx, thrown))
+			message = report.toStringResult().c_str();
+	}
+	if (!message && details && details->message())
+		message = details->message().c_str();
 	if (!message)
 		message = report.toStringResult() ? report.toStringResult().c_str() : "unknown error";
 	logError(file, line, message);

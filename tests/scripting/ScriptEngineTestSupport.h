@@ -23,6 +23,7 @@
 #include "engine/core/IEventReceiver.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/io/IAttributes.h"
+#include "engine/scene/ISceneManager.h"
 #include "scripting/CSpidermonkeyScriptEngine.h"
 
 namespace scripttest
@@ -82,5 +83,54 @@ protected:
 		ASSERT_EQ(lastArgs()->getAttributeType(0), io::EAT_BOOL);
 		EXPECT_TRUE(lastArgs()->getAttributeAsBool(0));
 	}
+
+	//! One call of a native function table: the call, what must hold of its
+	//! result and what it logs.
+	struct SCallCase
+	{
+		const char* Call;
+		//! Script expression over `r`, the call's result.
+		const char* Holds;
+		//! The lines logged, each in brackets; "" for none, "*" for any.
+		const char* Logged;
+	};
+
+	template <size_t N>
+	void expectCalls(const SCallCase (&cases)[N])
+	{
+		for (const SCallCase& c : cases)
+		{
+			SCOPED_TRACE(c.Call);
+			logs().Lines.clear();
+			const std::string code = std::string("var r = ") + c.Call + "; testArgs(" + c.Holds + ");";
+			ASSERT_TRUE(Engine->executeCode(code.c_str())) << allLogs();
+			EXPECT_TRUE(lastArgs()->getAttributeAsBool(0));
+			if (std::string(c.Logged) != "*")
+			{
+				EXPECT_EQ(allLogs(), c.Logged);
+			}
+		}
+	}
+};
+
+//! A ScriptTest whose engine works on the device's scene manager, emptied
+//! before and after each test.
+class ScriptSceneTest : public ScriptTest
+{
+protected:
+	void SetUp() override
+	{
+		ScriptTest::SetUp();
+		Manager = device()->getSceneManager();
+		Manager->clear();
+		Engine->setSceneManager(Manager);
+	}
+	void TearDown() override
+	{
+		Manager->clear();
+		Engine->setSceneManager(nullptr);
+	}
+
+	scene::ISceneManager* Manager = nullptr;
 };
 } // namespace scripttest

@@ -255,7 +255,7 @@ TEST_F(ScriptTest, NativesCalledWhileArgumentsAreConvertedKeepTheirOwn)
 TEST_F(ScriptTest, AVectorWhoseCoordinateThrowsEndsTheScriptWithAnError)
 {
 	EXPECT_FALSE(Engine->executeCode("testArgs(1, {get x() { throw new Error('bad x'); }}, 3); reached = true;"));
-	EXPECT_TRUE(logged("script:1:bad x\n")) << allLogs();
+	EXPECT_TRUE(logged("script:1:Error: bad x\n")) << allLogs();
 	ASSERT_NE(lastArgs(), nullptr);
 	EXPECT_EQ(lastArgs()->getAttributeCount(), 3u);
 	expectTrue("typeof reached == 'undefined'");
@@ -317,7 +317,7 @@ TEST_F(ScriptTest, ANativeThatRunsAScriptKeepsItsOwnArgumentsAndResult)
 	// A nested script that fails is logged under its own name; the outer
 	// native goes on.
 	ASSERT_TRUE(Engine->executeCode("outer2 = testRunScript('syntax error here', 4);"));
-	EXPECT_TRUE(logged("nested:1:unexpected token: identifier\n")) << allLogs();
+	EXPECT_TRUE(logged("nested:1:SyntaxError: unexpected token: identifier\n")) << allLogs();
 	expectTrue("outer2 === 8");
 }
 
@@ -331,7 +331,7 @@ TEST_F(ScriptTest, NativesAreGlobalFunctionsWithoutDeclaredArguments)
 	// Registering over a name replaces the script's function.
 	ASSERT_TRUE(Engine->registerFunction(nullptr, "testMissing"));
 	EXPECT_FALSE(Engine->executeCode("testMissing(1);"));
-	EXPECT_TRUE(logged("script:1:native function without an implementation\n")) << allLogs();
+	EXPECT_TRUE(logged("script:1:Error: native function without an implementation\n")) << allLogs();
 	EXPECT_FALSE(Engine->registerFunction(nullptr, nullptr));
 }
 
@@ -344,15 +344,15 @@ TEST_F(ScriptTest, CallFunctionByNameWithAndWithoutAnInteger)
 	expectTrue("calls.length === 3 && calls[0] === undefined && calls[1] === -17 && calls[2] === 2147483647");
 
 	EXPECT_FALSE(Engine->callFunction("noSuchFunction"));
-	EXPECT_TRUE(logged("script:0:noSuchFunction is not a function\n")) << allLogs();
+	EXPECT_TRUE(logged("script:0:TypeError: noSuchFunction is not a function\n")) << allLogs();
 	ASSERT_TRUE(Engine->executeCode("notCallable = 5;"));
 	EXPECT_FALSE(Engine->callFunction("notCallable", 1));
-	EXPECT_TRUE(logged("script:0:notCallable is not a function\n"));
+	EXPECT_TRUE(logged("script:0:TypeError: notCallable is not a function\n"));
 	EXPECT_FALSE(Engine->callFunction(nullptr));
 
 	ASSERT_TRUE(Engine->executeCode("function fails() {\n  throw new Error('inside');\n}", "handlers.js"));
 	EXPECT_FALSE(Engine->callFunction("fails"));
-	EXPECT_TRUE(logged("handlers.js:2:inside\n")) << allLogs();
+	EXPECT_TRUE(logged("handlers.js:2:Error: inside\n")) << allLogs();
 	EXPECT_TRUE(Engine->callFunction("record", 1));
 }
 

@@ -60,13 +60,18 @@ struct SErrorCase
 TEST_F(ScriptTest, ErrorsAreLoggedAsFileLineAndMessage)
 {
 	const SErrorCase cases[] = {
-		{"var a = ;", nullptr, "script:1:expected expression, got ';'\n"},
-		{"var a = 1;\n\nvar b = ;", "broken.js", "broken.js:3:expected expression, got ';'\n"},
-		{"var a = 1;\nthrow new Error('boom');", "thrower.js", "thrower.js:2:boom\n"},
+		{"var a = ;", nullptr, "script:1:SyntaxError: expected expression, got ';'\n"},
+		{"var a = 1;\n\nvar b = ;", "broken.js", "broken.js:3:SyntaxError: expected expression, got ';'\n"},
+		{"var a = 1;\nthrow new Error('boom');", "thrower.js", "thrower.js:2:Error: boom\n"},
 		{"\nthrow 'plain string';", "strings.js", "strings.js:2:uncaught exception: plain string\n"},
-		{"undefinedFunction();", "ref.js", "ref.js:1:undefinedFunction is not defined\n"},
-		{"null.x;", nullptr, "script:1:null has no properties\n"},
+		{"undefinedFunction();", "ref.js", "ref.js:1:ReferenceError: undefinedFunction is not defined\n"},
+		{"null.x;", nullptr, "script:1:TypeError: null has no properties\n"},
 		{"throw 42;", nullptr, "script:1:uncaught exception: 42\n"},
+		{"var n = 1;\nn();", "call.js", "call.js:2:TypeError: n is not a function\n"},
+		{"new Array(-1);", nullptr, "script:1:RangeError: invalid array length\n"},
+		{"var e = new Error('own');\ne.name = 'MyError';\nthrow e;", "named.js", "named.js:1:MyError: own\n"},
+		{"class Custom extends TypeError {}\nthrow new Custom('sub');", "sub.js", "sub.js:1:TypeError: sub\n"},
+		{"throw {code: 7};", nullptr, "script:1:uncaught exception: [object Object]\n"},
 	};
 	for (const SErrorCase& c : cases)
 	{
@@ -89,7 +94,7 @@ TEST_F(ScriptTest, LongErrorMessagesAreCut)
 	EXPECT_FALSE(Engine->executeCode(("throw new Error('" + longName + "');").c_str()));
 	ASSERT_EQ(logs().Lines.size(), 1u);
 	EXPECT_EQ(logs().Lines[0].size(), 2047u);
-	EXPECT_EQ(logs().Lines[0].compare(0, 10, "script:1:n"), 0);
+	EXPECT_EQ(logs().Lines[0].compare(0, 17, "script:1:Error: n"), 0);
 }
 
 TEST_F(ScriptTest, ExecuteCodeAndFiles)
@@ -105,7 +110,7 @@ TEST_F(ScriptTest, ExecuteCodeAndFiles)
 	std::fputs("fromFile = 'caf\xe9';\nthrow new Error('line two');\n", f);
 	std::fclose(f);
 	EXPECT_FALSE(Engine->executeFile(path.c_str()));
-	EXPECT_TRUE(logged(path + ":2:line two\n")) << allLogs();
+	EXPECT_TRUE(logged(path + ":2:Error: line two\n")) << allLogs();
 	expectTrue("fromFile === 'caf\\u00e9'");
 	std::remove(path.c_str());
 
@@ -128,7 +133,7 @@ TEST_F(ScriptTest, ExecuteCodeAndFiles)
 TEST_F(ScriptTest, EndlessRecursionEndsAsAScriptError)
 {
 	EXPECT_FALSE(Engine->executeCode("function down(n) { return down(n + 1) + 1; }\ndown(0);", "deep.js"));
-	EXPECT_TRUE(logged("deep.js:1:too much recursion\n")) << allLogs();
+	EXPECT_TRUE(logged("deep.js:1:InternalError: too much recursion\n")) << allLogs();
 	expectTrue("true");
 	// Recursion through a native that runs scripts ends at the innermost
 	// nested script; each level logs its own failure and the outer ones go on.
@@ -215,10 +220,59 @@ TEST_F(ScriptTest, OlderScriptFormsRunAfterTheRewrite)
 	// Line numbers still point at the original lines.
 	EXPECT_FALSE(Engine->executeCode("var f = function (x) x;\nfor each (var v in [1]) {}\nthrow new Error('three');",
 		"lines.js"));
-	EXPECT_TRUE(logged("lines.js:3:three\n")) << allLogs();
+	EXPECT_TRUE(logged("lines.js:3:Error: three\n")) << allLogs();
 	// Forms the rewrite leaves alone still fail to parse.
-	EXPECT_FALSE(Engine->executeCode("var squares = [x * x for (x of [1, 2])];"));
-	EXPECT_FALSE(Engine->executeCode("try { f(); } catch (e if e instanceof TypeError) {}"));
+	EXPECT_FALSE(Engine->executeCode("let (a = 1) { a; }"));
+}
+
+TEST_F(ScriptTest, ComprehensionsAndGuardedCatchesKeepTheirMeaning)
+{
+	struct SMeaning
+	{
+		const char* Code;
+		const char* Holds;
+	};
+	const SMeaning cases[] = {
+		{"var squares = [x * x for (x of [1, 2, 3])];", "squares.join() === '1,4,9'"},
+		// "in" gives the keys, "for each" the values, as a for-in loop would.
+		{"var keys = [k for (k in {a: 1, b: 2})];", "keys.join() === 'a,b'"},
+		{"var values = [v * 10 for each (v in {a: 1, b: 2})];", "values.join() === '10,20'"},
+		{"var pairs = [x + y for (x of ['a', 'b']) for (y of ['1', '2']) if (x + y !== 'b1')];",
+			"pairs.join() === 'a1,a2,b2'"},
+		{"var nested = [[y for (y of [x, x])] for (x of [1, 2])];", "JSON.stringify(nested) === '[[1,1],[2,2]]'"},
+		{"var none = [x for (x of [])];", "Array.isArray(none) && none.length === 0"},
+		// "this" and outer variables inside the expression are those of the
+		// surrounding code; the binding does not leak out.
+		{"var scale = 3; var o = {f: 2, g: function () { return [this.f * x * scale for (x of [1])]; }};"
+		 "var scaled = o.g();",
+			"scaled[0] === 6 && typeof x === 'undefined'"},
+		{"var caught = ''; try { null.x; } catch (e if e instanceof RangeError) { caught = 'range'; }"
+		 " catch (e if e instanceof TypeError) { caught = 'type'; } catch (e) { caught = 'other'; }",
+			"caught === 'type'"},
+		{"var fell = ''; try { throw 5; } catch (e if e > 9) { fell = 'big'; } catch (e) { fell = 'rest ' + e; }",
+			"fell === 'rest 5'"},
+		// No guard holds and no plain clause follows: the exception goes on,
+		// through the finally block, to the outer catch.
+		{"var trail = []; try { try { throw 'x'; } catch (e if e === 'y') { trail.push('y'); }"
+		 " finally { trail.push('finally'); } } catch (outer) { trail.push('outer ' + outer); }",
+			"trail.join() === 'finally,outer x'"},
+		// A guard's binding is a real catch parameter: the block may declare it.
+		{"var redeclared = 0; try { throw 1; } catch (e if e === 1) { var e = 7; redeclared = e; }", "redeclared === 7"},
+		{"function firstMatch(v) { try { throw v; } catch (e if e > 0) { return 'positive'; } catch (e if e < 0) {"
+		 " return 'negative'; } catch { return 'zero'; } }",
+			"firstMatch(2) === 'positive' && firstMatch(-1) === 'negative' && firstMatch(0) === 'zero'"},
+	};
+	for (const SMeaning& c : cases)
+	{
+		SCOPED_TRACE(c.Code);
+		logs().Lines.clear();
+		ASSERT_TRUE(Engine->executeCode(c.Code, "legacy.js")) << allLogs();
+		expectTrue(c.Holds);
+	}
+	// Errors after a rewritten form keep their lines.
+	EXPECT_FALSE(Engine->executeCode(
+		"var a = [x for (x of [1])];\ntry { f(); } catch (e if e) {\n}\nthrow new Error('four');", "lines.js"));
+	EXPECT_TRUE(logged("lines.js:4:Error: four\n")) << allLogs();
 }
 
 TEST_F(ScriptTest, ASecondEngineWhileOneLivesHasNoContext)

@@ -91,7 +91,7 @@ TEST_F(ScriptTest, MemoryLimitHoldsForEveryKindOfScriptMemory)
 	// A buffer beyond the largest size is refused at once.
 	logs().Lines.clear();
 	EXPECT_FALSE(Engine->executeCode("new ArrayBuffer(2 ** 31);"));
-	EXPECT_TRUE(logged("script:1:invalid array length\n")) << allLogs();
+	EXPECT_TRUE(logged("script:1:RangeError: invalid array length\n")) << allLogs();
 	EXPECT_FALSE(Engine->wasLastRunStopped());
 }
 
@@ -116,7 +116,7 @@ TEST_F(ScriptTest, FunctionListsCallEachFunctionAsARunOfItsOwn)
 									"Error('bad'); }, function () { calls.push(3); }, 7];"));
 	logs().Lines.clear();
 	EXPECT_FALSE(Engine->callFunctionList("list", 100));
-	EXPECT_TRUE(logged("script:1:bad\n")) << allLogs();
+	EXPECT_TRUE(logged("script:1:Error: bad\n")) << allLogs();
 	expectTrue("calls.join() === '1'");
 }
 

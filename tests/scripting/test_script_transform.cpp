@@ -1,6 +1,6 @@
-// The rewrite of older script forms: "for each" and expression closures are
-// rewritten in place; strings, comments, regular expressions and everything
-// else stay as they are.
+// The rewrite of older script forms: "for each", expression closures, array
+// comprehensions and guarded catch clauses are rewritten in place; strings,
+// comments, regular expressions and everything else stay as they are.
 #include <algorithm>
 #include <string>
 
@@ -76,6 +76,40 @@ TEST(LegacyScriptTransform, RewritesExpressionClosures)
 		expectRewrite(c);
 }
 
+TEST(LegacyScriptTransform, RewritesComprehensionsAndGuardedCatchesInPlace)
+{
+	const std::string items = "const __vntItems = [], __vntItem = () => (";
+	const std::string push = " __vntItems.push(__vntItem()); return __vntItems; })()";
+	const std::string rethrow = "try { throw __vntCaught; } catch (";
+	const SCase cases[] = {
+		{"[x * x for (x in o)]", "(() => { let x; " + items + "x * x ); for (x in o)" + push},
+		{"[k for (k in a) if (k > 1)]", "(() => { let k; " + items + "k ); for (k in a) if (k > 1)" + push},
+		{"[x + y for (x of a) for (y of a)]", "(() => { let x, y; " + items + "x + y ); for (x of a) for (y of a)" + push},
+		{"[v for each (v in o)]", "(() => { let v; " + items + "v ); for  (v " + ValuesOf + " o))" + push},
+		{"[x\nfor (x in o)\n]", "(() => { let x; " + items + "x\n); for (x in o)\n" + push},
+		{"try { f(); } catch (e if e > 1) { g(e); }",
+			"try { f(); } catch (__vntCaught) { " + rethrow + "e ) { if ( e > 1) { g(e); } else throw __vntCaught;}}"},
+		{"try {} catch (e if a) {} catch (f if b) {} catch (g) {}",
+			"try {} catch (__vntCaught) { " + rethrow + "e ) { if ( a) {} else { " + rethrow + "f ) { if ( b) {} else { " +
+				rethrow + "g) {}}}}}}"},
+		{"try {} catch (e if a)\n{}\ncatch {}\nfinally {}",
+			"try {} catch (__vntCaught) { " + rethrow + "e ) { if ( a)\n{}\nelse {}}}\nfinally {}"},
+	};
+	for (const SCase& c : cases)
+		expectRewrite(c);
+	// Not comprehensions or guarded catches: left as they are.
+	const std::string untouched[] = {
+		"var a = [for_x, each];",
+		"var a = [x, y]; for (x in a) {}",
+		"try {} catch (e) { if (e) {} }",
+		"p.catch(function (e) { return e; });",
+		"[for (x of y) x]",
+		"[x for (var x in o)]",
+	};
+	for (const std::string& input : untouched)
+		expectRewrite({input, input});
+}
+
 TEST(LegacyScriptTransform, LeavesEverythingElseAlone)
 {
 	const std::string untouched[] = {
@@ -122,6 +156,15 @@ TEST(LegacyScriptTransform, DamagedInputNeverBreaksTheRewriter)
 		"var r = /unterminated function(x) x",
 		std::string("function(\0x) x", 14),
 		std::string(10000, '(') + "function(x) x",
+		"[x for",
+		"[x for (",
+		"[x for (x in o)",
+		"[x for (x in o) if",
+		"try {} catch (e if",
+		"try {} catch (e if a) {",
+		"try {} catch (e if a) {} catch {",
+		"try {} catch (e if a) {} catch (",
+		std::string(10000, '[') + "x for (x in o)",
 	};
 	for (const std::string& input : damaged)
 	{
