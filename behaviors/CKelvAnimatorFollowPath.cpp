@@ -15,13 +15,6 @@ namespace orv::scene
 namespace
 {
 constexpr u32 EndList = 0;
-
-//! Degrees in [0, 360).
-f64 wrapDegrees(f64 degrees)
-{
-	degrees = std::fmod(degrees, 360.0);
-	return degrees < 0.0 ? degrees + 360.0 : degrees;
-}
 } // namespace
 
 CKelvAnimatorFollowPath::CKelvAnimatorFollowPath(ISceneManager* manager) : CKelvAnimatorBase(manager, 1)
@@ -158,11 +151,8 @@ void CKelvAnimatorFollowPath::turnAlongPath(ISceneNode* node, const core::vector
 		static_cast<ICameraSceneNode*>(node)->setTarget(position + d);
 		return;
 	}
-	const f64 yaw = wrapDegrees(std::atan2(static_cast<f64>(d.X), static_cast<f64>(d.Z)) * core::RADTODEG64);
-	const f64 flat = std::sqrt(static_cast<f64>(d.X) * d.X + static_cast<f64>(d.Z) * d.Z);
-	const f64 pitch = wrapDegrees(std::atan2(flat, static_cast<f64>(d.Y)) * core::RADTODEG64 - 90.0);
 	core::matrix4 turn;
-	turn.setRotationDegrees(core::vector3df(static_cast<f32>(pitch), static_cast<f32>(yaw), 0.0f));
+	turn.setRotationDegrees(d.getHorizontalAngle());
 	core::matrix4 extra;
 	extra.setRotationDegrees(AdditionalRotation);
 	node->setRotation((turn * extra).getRotationDegrees());
