@@ -7,7 +7,6 @@
 #include "engine/core/ILogger.h"
 #include "engine/video/CColorConverter.h"
 #include "engine/video/CImageBlit.h"
-#include "engine/video/orvImageMemory.h"
 
 namespace orv::video
 {
@@ -66,7 +65,7 @@ CImage::CImage(IImage* imageToCopy, const core::position2di& pos, const core::di
 CImage::~CImage()
 {
 	if (DeleteMemory)
-		freeImageMemory(Data, LargeAllocation);
+		delete[] Data;
 }
 
 void CImage::initData(ECOLOR_FORMAT format, const core::dimension2du& size, bool allocate)
@@ -76,7 +75,6 @@ void CImage::initData(ECOLOR_FORMAT format, const core::dimension2du& size, bool
 	BitsPerPixel = getBitsPerPixelFromFormat(Format);
 	BytesPerPixel = BitsPerPixel / 8;
 	DeleteMemory = true;
-	LargeAllocation = false;
 	Data = nullptr;
 
 	switch (Format)
@@ -120,7 +118,7 @@ void CImage::initData(ECOLOR_FORMAT format, const core::dimension2du& size, bool
 	if (allocate)
 	{
 		const size_t n = static_cast<size_t>(Pitch) * Size.Height;
-		Data = allocateImageMemory(n, LargeAllocation);
+		Data = new (std::nothrow) u8[n ? n : 1];
 		if (!Data)
 		{
 			os::Printer::log("Out of memory creating an image.", ELL_ERROR);

@@ -69,8 +69,6 @@ private:
 	u32 Pitch = 0;
 	ECOLOR_FORMAT Format = ECF_A8R8G8B8;
 	bool DeleteMemory = true;
-	//! The pixels came from allocateImageMemory's large path.
-	bool LargeAllocation = false;
 
 	u32 RedMask = 0;
 	u32 GreenMask = 0;
