@@ -7,6 +7,7 @@
 #include "engine/core/ILogger.h"
 #include "engine/video/CColorConverter.h"
 #include "engine/video/CImageBlit.h"
+#include "engine/video/orvImageMemory.h"
 
 namespace orv::video
 {
@@ -65,7 +66,7 @@ CImage::CImage(IImage* imageToCopy, const core::position2di& pos, const core::di
 CImage::~CImage()
 {
 	if (DeleteMemory)
-		delete[] Data;
+		freeImageMemory(Data, MappedBytes);
 }
 
 void CImage::initData(ECOLOR_FORMAT format, const core::dimension2du& size, bool allocate)
@@ -75,6 +76,7 @@ void CImage::initData(ECOLOR_FORMAT format, const core::dimension2du& size, bool
 	BitsPerPixel = getBitsPerPixelFromFormat(Format);
 	BytesPerPixel = BitsPerPixel / 8;
 	DeleteMemory = true;
+	MappedBytes = 0;
 	Data = nullptr;
 
 	switch (Format)
@@ -118,7 +120,7 @@ void CImage::initData(ECOLOR_FORMAT format, const core::dimension2du& size, bool
 	if (allocate)
 	{
 		const size_t n = static_cast<size_t>(Pitch) * Size.Height;
-		Data = new (std::nothrow) u8[n ? n : 1];
+		Data = allocateImageMemory(n, MappedBytes);
 		if (!Data)
 		{
 			os::Printer::log("Out of memory creating an image.", ELL_ERROR);

@@ -69,6 +69,8 @@ private:
 	u32 Pitch = 0;
 	ECOLOR_FORMAT Format = ECF_A8R8G8B8;
 	bool DeleteMemory = true;
+	//! Bytes mapped for the pixels by allocateImageMemory (0: ordinary heap).
+	size_t MappedBytes = 0;
 
 	u32 RedMask = 0;
 	u32 GreenMask = 0;
