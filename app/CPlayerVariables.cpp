@@ -1,9 +1,11 @@
-// The player's control interface for variables, their persistence and the
-// action lists registered for scripts.
+// The player's control interface for variables, their persistence, the
+// action lists registered for scripts and the current script behaviour.
 #include "actions/IVNActionHandler.h"
 #include "actions/IVNVariable.h"
 #include "app/CPlayer.h"
 #include "content/COrvEditServices.h"
+#include "document/KelvBehaviorRecords.h"
+#include "engine/scene/ISceneNodeAnimator.h"
 
 namespace orv::app
 {
@@ -41,6 +43,17 @@ kelv::IVNActionHandler* CPlayer::getRegisteredActionHandler(s32 index) const
 	if (index < 0 || static_cast<size_t>(index) >= RegisteredActionLists.size())
 		return nullptr;
 	return RegisteredActionLists[static_cast<size_t>(index)];
+}
+
+void CPlayer::setCurrentScriptBehaviour(scene::ISceneNodeAnimator* behaviour)
+{
+	if (behaviour && behaviour->typeId() != kelv::EKBT_EXTENSION_SCRIPT)
+		behaviour = nullptr;
+	if (behaviour)
+		behaviour->grab();
+	if (CurrentScriptBehaviour)
+		CurrentScriptBehaviour->drop();
+	CurrentScriptBehaviour = behaviour;
 }
 
 void CPlayer::releaseRegisteredActionLists()
