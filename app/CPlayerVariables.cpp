@@ -4,8 +4,7 @@
 #include "actions/IVNVariable.h"
 #include "app/CPlayer.h"
 #include "content/COrvEditServices.h"
-#include "document/KelvBehaviorRecords.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "behaviors/CKelvAnimatorExtensionScript.h"
 
 namespace orv::app
 {
@@ -47,13 +46,7 @@ kelv::IVNActionHandler* CPlayer::getRegisteredActionHandler(s32 index) const
 
 void CPlayer::setCurrentScriptBehaviour(scene::ISceneNodeAnimator* behaviour)
 {
-	if (behaviour && behaviour->typeId() != kelv::EKBT_EXTENSION_SCRIPT)
-		behaviour = nullptr;
-	if (behaviour)
-		behaviour->grab();
-	if (CurrentScriptBehaviour)
-		CurrentScriptBehaviour->drop();
-	CurrentScriptBehaviour = behaviour;
+	scene::keepKelvScriptBehaviour(CurrentScriptBehaviour, behaviour);
 }
 
 void CPlayer::releaseRegisteredActionLists()

@@ -168,6 +168,17 @@ void CKelvAnimatorExtensionScript::readAttributes(io::IAttributes* in, io::SAttr
 	Properties.readAttributes(in);
 }
 
+void keepKelvScriptBehaviour(ISceneNodeAnimator*& slot, ISceneNodeAnimator* behaviour)
+{
+	if (behaviour && behaviour->typeId() != kelv::EKBT_EXTENSION_SCRIPT)
+		behaviour = nullptr;
+	if (behaviour)
+		behaviour->grab();
+	if (slot)
+		slot->drop();
+	slot = behaviour;
+}
+
 void CKelvAnimatorExtensionScript::applyRecord(const kelv::SKelvBehaviorRecord& record,
 	const kelv::SVNActionContext& context)
 {

@@ -74,4 +74,9 @@ private:
 	bool ReceiveKey = false;
 	bool OnCamera = false;
 };
+
+//! Makes `slot` hold the behaviour, with a reference, when it is a
+//! script-defined behaviour (type 117), else null; the reference on the old
+//! one is dropped. How control interfaces keep their current script behaviour.
+void keepKelvScriptBehaviour(ISceneNodeAnimator*& slot, ISceneNodeAnimator* behaviour);
 } // namespace orv::scene

@@ -9,8 +9,7 @@
 #include "app/CKelvVariableStore.h"
 #include "content/COrvEditServices.h"
 #include "content/IVNControlInterface.h"
-#include "document/KelvBehaviorRecords.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "behaviors/CKelvAnimatorExtensionScript.h"
 #include "scripting/IScriptEngine.h"
 
 namespace orv::kelv::test
@@ -31,7 +30,7 @@ public:
 		Services->setControlInterface(nullptr);
 		COrvEditServices::setCurrent(nullptr);
 		Services->drop();
-		setCurrentScriptBehaviour(nullptr);
+		scene::keepKelvScriptBehaviour(CurrentScriptBehaviour, nullptr);
 		for (IVNActionHandler* list : Lists)
 			list->drop();
 	}
@@ -59,14 +58,8 @@ public:
 	}
 	void setCurrentScriptBehaviour(scene::ISceneNodeAnimator* behaviour) override
 	{
-		if (behaviour && behaviour->typeId() != EKBT_EXTENSION_SCRIPT)
-			behaviour = nullptr;
-		if (behaviour)
-			behaviour->grab();
-		if (CurrentScriptBehaviour)
-			CurrentScriptBehaviour->drop();
-		CurrentScriptBehaviour = behaviour;
-		History.push_back(behaviour);
+		scene::keepKelvScriptBehaviour(CurrentScriptBehaviour, behaviour);
+		History.push_back(CurrentScriptBehaviour);
 	}
 	scene::ISceneNodeAnimator* getCurrentScriptBehaviour() const override { return CurrentScriptBehaviour; }
 

@@ -8,7 +8,7 @@
 // for every run of an action, and the errors of broken classes.
 //
 // SpiderMonkey runs one context per process here: one engine serves every
-// test, made by a test environment.
+// test, the script tests' engine on a device with the null driver.
 #include <gtest/gtest.h>
 
 #include "actions/CVNActionExtensionScript.h"
@@ -17,13 +17,10 @@
 #include "behaviors/CKelvAnimatorExtensionScript.h"
 #include "content/CKelvCameraSceneNode.h"
 #include "content/CKelvMeshSceneNode.h"
-#include "engine/device/ITimer.h"
-#include "engine/device/orvDeviceFactory.h"
+#include "behaviors/CameraTestSupport.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/orvSceneManagerInstall.h"
 #include "engine/video/IVideoDriver.h"
-#include "engine/video/orvVideoDrivers.h"
-#include "scripting/CSpidermonkeyScriptEngine.h"
+#include "scripting/ScriptEngineTestSupport.h"
 #include "tools/docwriter/KelvBehaviorWriters.h"
 
 using namespace orv;
@@ -32,72 +29,16 @@ using kelv::SExtensionScriptProperty;
 
 namespace
 {
-struct SLogRecorder : IEventReceiver
-{
-	std::vector<std::string> Lines;
-	bool OnEvent(const SEvent& event) override
-	{
-		if (event.EventType != EET_LOG_TEXT_EVENT)
-			return false;
-		Lines.push_back(event.LogEvent.Text ? event.LogEvent.Text : "");
-		return true;
-	}
-};
-
-struct SState
-{
-	SLogRecorder Logs;
-	OrvaneDevice* Device = nullptr;
-	script::CSpidermonkeyScriptEngine* Engine = nullptr;
-	//! What the scripts passed to testLog, in order.
-	std::vector<std::string> Seen;
-};
-
-SState& state()
-{
-	static SState s;
-	return s;
-}
+//! What the scripts passed to testLog, in order.
+std::vector<std::string> Seen;
 
 s32 testLog(script::IScriptEngine* engine)
 {
 	io::IAttributes* args = engine->getCallArguments();
-	state().Seen.push_back(args->getAttributeAsString(0));
+	Seen.push_back(args->getAttributeAsString(0));
 	args->drop();
 	return 0;
 }
-
-class ScriptEnvironment : public ::testing::Environment
-{
-public:
-	void SetUp() override
-	{
-		video::installBuiltInVideoDrivers();
-		scene::installBuiltInSceneManager();
-		SDeviceCreationParameters p;
-		p.DriverType = video::EDT_NULL;
-		p.EventReceiver = &state().Logs;
-		state().Device = createDeviceFromParameters(p);
-		ASSERT_NE(state().Device, nullptr);
-		state().Engine = new script::CSpidermonkeyScriptEngine(state().Device, nullptr, true, false);
-		ASSERT_TRUE(state().Engine->hasContext());
-		ASSERT_TRUE(state().Engine->registerFunction(testLog, "testLog"));
-		// The player's own function, as the player registers it.
-		ASSERT_TRUE(state().Engine->registerFunction(app::registerBehaviorEventReceiver,
-			"vntRegisterBehaviorEventReceiver"));
-	}
-	void TearDown() override
-	{
-		if (state().Engine)
-			state().Engine->drop();
-		state().Engine = nullptr;
-		if (state().Device)
-			state().Device->drop();
-		state().Device = nullptr;
-	}
-};
-
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new ScriptEnvironment());
 
 //! The classes of the tests, written as documents of the authoring tool's
 //! time write them (constructor functions and prototypes).
@@ -137,14 +78,22 @@ function Silent() {}
 )";
 } // namespace
 
-struct ScriptExtensionEngineTest : ::testing::Test
+struct ScriptExtensionEngineTest : scripttest::ScriptTest
 {
 	void SetUp() override
 	{
-		state().Seen.clear();
-		state().Logs.Lines.clear();
-		Engine = state().Engine;
-		Manager = state().Device->getSceneManager();
+		ScriptTest::SetUp();
+		static bool registered = false;
+		if (!registered)
+		{
+			ASSERT_TRUE(Engine->registerFunction(testLog, "testLog"));
+			// The player's own function, as the player registers it.
+			ASSERT_TRUE(Engine->registerFunction(app::registerBehaviorEventReceiver,
+				"vntRegisterBehaviorEventReceiver"));
+			registered = true;
+		}
+		Seen.clear();
+		Manager = scripttest::device()->getSceneManager();
 		Manager->clear();
 		Engine->setSceneManager(Manager);
 		Control = std::make_unique<kelv::test::CTestControl>(Manager);
@@ -183,16 +132,10 @@ struct ScriptExtensionEngineTest : ::testing::Test
 		return p;
 	}
 	void frame(u32 time) { Manager->getRoot()->animateTree(time); }
-	static std::string logs()
-	{
-		std::string all;
-		for (const std::string& l : state().Logs.Lines)
-			all += "[" + l + "]";
-		return all;
-	}
-	static const std::vector<std::string>& seen() { return state().Seen; }
+	std::string logs() const { return allLogs(); }
+	static const std::vector<std::string>& seen() { return Seen; }
+	static const std::vector<std::string>& logLines() { return scripttest::logs().Lines; }
 
-	script::CSpidermonkeyScriptEngine* Engine = nullptr;
 	ISceneManager* Manager = nullptr;
 	std::unique_ptr<kelv::test::CTestControl> Control;
 };
@@ -209,12 +152,12 @@ TEST_F(ScriptExtensionEngineTest, TwoBehavioursOfOneClassHaveTheirOwnInstances)
 		<< logs();
 	EXPECT_GE(a->getInstanceId(), 0);
 	EXPECT_EQ(b->getInstanceId(), a->getInstanceId() + 1);
-	EXPECT_TRUE(state().Logs.Lines.empty()) << logs();
+	EXPECT_TRUE(logLines().empty()) << logs();
 }
 
 TEST_F(ScriptExtensionEngineTest, EveryPropertyKindArrivesWithItsValue)
 {
-	video::ITexture* wood = state().Device->getVideoDriver()->addTexture(core::dimension2du(2, 2), "wood.png");
+	video::ITexture* wood = scripttest::device()->getVideoDriver()->addTexture(core::dimension2du(2, 2), "wood.png");
 	// As in documents, no node has the id -1 (the engine's own root has).
 	Manager->getRoot()->setId(1);
 	ISceneNode* target = addBox(44, "target");
@@ -240,7 +183,7 @@ TEST_F(ScriptExtensionEngineTest, EveryPropertyKindArrivesWithItsValue)
 	EXPECT_EQ(seen()[0], "-5|number|2.5|true|boolean|7|-1|true|1|-2.5|3|[]|wood.png|object|target|undefined|number|" +
 		std::to_string(index));
 	EXPECT_EQ(seen()[1], "say \"hi\"\nthere") << "the quote arrives intact and \\n is a line break";
-	EXPECT_TRUE(state().Logs.Lines.empty()) << logs();
+	EXPECT_TRUE(logLines().empty()) << logs();
 }
 
 TEST_F(ScriptExtensionEngineTest, EventsReachTheClassThatAsksForThem)
@@ -257,25 +200,8 @@ TEST_F(ScriptExtensionEngineTest, EventsReachTheClassThatAsksForThem)
 	EXPECT_TRUE(!keysOnly->receivesMouseEvents() && keysOnly->receivesKeyEvents());
 	EXPECT_TRUE(onCamera->isOnCamera());
 
-	auto mouse = [](EMOUSE_INPUT_EVENT kind, f32 wheel) {
-		SEvent e;
-		e.EventType = EET_MOUSE_INPUT_EVENT;
-		e.MouseInput.Event = kind;
-		e.MouseInput.X = 5;
-		e.MouseInput.Y = 5;
-		e.MouseInput.Wheel = wheel;
-		return e;
-	};
-	auto key = [](s32 code, bool down) {
-		SEvent e;
-		e.EventType = EET_KEY_INPUT_EVENT;
-		e.KeyInput.Key = code;
-		e.KeyInput.PressedDown = down;
-		e.KeyInput.Char = 0;
-		e.KeyInput.Shift = false;
-		e.KeyInput.Control = false;
-		return e;
-	};
+	auto mouse = &test::CameraSceneFixture::mouse;
+	auto key = &test::CameraSceneFixture::key;
 	for (const SEvent& e : {mouse(EMIE_LMOUSE_PRESSED_DOWN, 0), mouse(EMIE_MMOUSE_PRESSED_DOWN, 0),
 			 mouse(EMIE_MMOUSE_LEFT_UP, 0), mouse(EMIE_RMOUSE_LEFT_UP, 0), mouse(EMIE_MOUSE_WHEEL, -2),
 			 key(65, true), key(65, false)})
@@ -283,7 +209,7 @@ TEST_F(ScriptExtensionEngineTest, EventsReachTheClassThatAsksForThem)
 	EXPECT_EQ(seen(), (std::vector<std::string>{"mouse 3 0", "mouse 4 0", "mouse 1 -2", "key 65 true",
 		"keys only 65 true", "key 65 false", "keys only 65 false"}))
 		<< "the middle button and the camera's behaviour stay out; " << logs();
-	EXPECT_TRUE(state().Logs.Lines.empty()) << logs();
+	EXPECT_TRUE(logLines().empty()) << logs();
 }
 
 TEST_F(ScriptExtensionEngineTest, EveryRunOfAnActionMakesAFreshInstance)
@@ -313,7 +239,7 @@ TEST_F(ScriptExtensionEngineTest, BrokenClassesReportErrorsAndTheRestRunsOn)
 	bool silentReported = false;
 	bool constructionReported = false;
 	bool missingReported = false;
-	for (const std::string& line : state().Logs.Lines)
+	for (const std::string& line : logLines())
 	{
 		silentReported |= line.rfind("Silent:1:", 0) == 0;
 		constructionReported |= line.rfind("script:1:", 0) == 0 && line.find("NoSuchClass") != std::string::npos;
