@@ -1,7 +1,5 @@
 #include "actions/CVNActionHandler.h"
 
-#include <cstdio>
-
 #include "actions/CVNActionChangeSceneNodePosition.h"
 #include "actions/CVNActionChangeSceneNodeRotation.h"
 #include "actions/CVNActionChangeSceneNodeScale.h"
@@ -9,6 +7,7 @@
 #include "actions/CVNActionCloneSceneNode.h"
 #include "actions/CVNActionDeleteSceneNode.h"
 #include "actions/CVNActionExecuteJavaScript.h"
+#include "actions/CVNActionExtensionScript.h"
 #include "actions/CVNActionIf.h"
 #include "actions/CVNActionMakeSceneNodeInvisible.h"
 #include "actions/CVNActionOpenWebpage.h"
@@ -24,7 +23,6 @@
 #include "actions/CVNActionStopSound.h"
 #include "actions/CVNActionStoreLoadVariable.h"
 #include "actions/CVNActionSwitchToScene.h"
-#include "actions/CVNRecordAction.h"
 #include "document/CKelvBehaviorRecordReader.h"
 #include "document/CKelvDeserializer.h"
 #include "engine/core/ILogger.h"
@@ -213,17 +211,6 @@ void IVNAction::readRecord(CKelvDeserializer& in)
 	context.Device = in.getDevice();
 	context.Driver = context.Device ? context.Device->getVideoDriver() : nullptr;
 	applyRecord(record, context);
-}
-
-void logVNActionWithoutRuntime(s32 type)
-{
-	static bool logged[EKAT_COUNT] = {};
-	if (type < 0 || type >= EKAT_COUNT || logged[type])
-		return;
-	logged[type] = true;
-	c8 msg[128];
-	std::snprintf(msg, sizeof(msg), "The action \"%s\" does nothing in this player yet", kelvActionTypeName(type));
-	os::Printer::log(msg, ELL_WARNING);
 }
 
 IVNAction* createVNAction(s32 type, snd::ISoundEngine* soundEngine, OrvaneDevice* device)

@@ -2,18 +2,12 @@
 // by clone, and the target and relative node ids in them re-pointed after a
 // node was cloned. Each action class derives from CVNRecordActionBase with
 // itself as the first argument and writes its own execute.
-//
-// The actions whose runtime is not built yet (CVNRecordAction) only keep
-// their record and say once per type, when first run, that they do nothing.
 #pragma once
 
 #include "actions/IVNAction.h"
 
 namespace orv::kelv
 {
-//! Logs once per action type that the type has no runtime yet.
-void logVNActionWithoutRuntime(s32 type);
-
 template <class TSelf, class TRecord, s32 Type>
 class CVNRecordActionBase : public IVNAction
 {
@@ -78,20 +72,4 @@ private:
 	}
 	static void repointRelative(void*, s32, s32, long) {}
 };
-
-template <class TRecord, s32 Type>
-class CVNRecordAction : public CVNRecordActionBase<CVNRecordAction<TRecord, Type>, TRecord, Type>
-{
-public:
-	CVNRecordAction() { this->setDebugName("CVNRecordAction"); }
-
-	void execute(scene::ISceneNode* current, scene::ISceneManager* manager) override
-	{
-		(void)current;
-		(void)manager;
-		logVNActionWithoutRuntime(Type);
-	}
-};
-
-using CVNActionExtensionScript = CVNRecordAction<SKelvExtensionScriptRecord, EKAT_EXTENSION_SCRIPT>;
 } // namespace orv::kelv

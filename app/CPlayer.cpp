@@ -122,6 +122,7 @@ CPlayer::~CPlayer()
 	CollisionWorld = nullptr;
 	InitializedScenes.clear();
 	releaseRegisteredActionLists();
+	setCurrentScriptBehaviour(nullptr);
 	if (Headset)
 		Headset->drop();
 	Headset = nullptr;

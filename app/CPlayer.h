@@ -118,6 +118,8 @@ public:
 	void applySpecialVariable(kelv::IVNVariable* variable) override;
 	void persistVariable(kelv::IVNVariable* variable, bool load) override;
 	s32 registerActionHandler(kelv::IVNActionHandler* list) override;
+	void setCurrentScriptBehaviour(scene::ISceneNodeAnimator* behaviour) override;
+	scene::ISceneNodeAnimator* getCurrentScriptBehaviour() const override { return CurrentScriptBehaviour; }
 	scene::ICameraSceneNode* getPendingCamera() const { return PendingCamera; }
 	//! The registered action list at the index, or null.
 	kelv::IVNActionHandler* getRegisteredActionHandler(s32 index) const;
@@ -262,6 +264,8 @@ private:
 	CKelvVariableStore Variables;
 	//! Lists registered for scripts, one reference each.
 	std::vector<kelv::IVNActionHandler*> RegisteredActionLists;
+	//! The script-defined behaviour whose script runs now (one reference).
+	scene::ISceneNodeAnimator* CurrentScriptBehaviour = nullptr;
 	std::vector<std::pair<core::stringc, core::stringc>> StartupScripts;
 };
 

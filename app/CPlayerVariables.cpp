@@ -1,9 +1,10 @@
-// The player's control interface for variables, their persistence and the
-// action lists registered for scripts.
+// The player's control interface for variables, their persistence, the
+// action lists registered for scripts and the current script behaviour.
 #include "actions/IVNActionHandler.h"
 #include "actions/IVNVariable.h"
 #include "app/CPlayer.h"
 #include "content/COrvEditServices.h"
+#include "behaviors/CKelvAnimatorExtensionScript.h"
 
 namespace orv::app
 {
@@ -41,6 +42,11 @@ kelv::IVNActionHandler* CPlayer::getRegisteredActionHandler(s32 index) const
 	if (index < 0 || static_cast<size_t>(index) >= RegisteredActionLists.size())
 		return nullptr;
 	return RegisteredActionLists[static_cast<size_t>(index)];
+}
+
+void CPlayer::setCurrentScriptBehaviour(scene::ISceneNodeAnimator* behaviour)
+{
+	scene::keepKelvScriptBehaviour(CurrentScriptBehaviour, behaviour);
 }
 
 void CPlayer::releaseRegisteredActionLists()

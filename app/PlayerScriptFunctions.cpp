@@ -4,7 +4,9 @@
 #include "actions/IVNVariable.h"
 #include "actions/VNActionSupport.h"
 #include "app/CPlayer.h"
+#include "behaviors/CKelvAnimatorExtensionScript.h"
 #include "content/CKelvCameraSceneNode.h"
+#include "content/IVNControlInterface.h"
 #include "engine/core/orvMath.h"
 #include "engine/core/orvRandom.h"
 #include "engine/device/ICursorControl.h"
@@ -30,6 +32,18 @@ const c8* const FrameEventRegistryScript =
 	"if (pos == -1) return; vntRegisteredFunctionArray.splice(pos, 1); }  \n"
 	"function vntInternalCallFrameEventFunctions() {\tfor (var i=0; i<vntRegisteredFunctionArray.length; ++i) "
 	"vntRegisteredFunctionArray[i](); } \n";
+
+s32 registerBehaviorEventReceiver(script::IScriptEngine* engine)
+{
+	script::SScriptCallArguments args(engine);
+	kelv::IVNControlInterface* control = kelv::getVNControlInterface();
+	if (args.count() != 2 || !control)
+		return 0;
+	auto* behaviour = dynamic_cast<scene::CKelvAnimatorExtensionScript*>(control->getCurrentScriptBehaviour());
+	if (behaviour)
+		behaviour->setEventReceiving(args.boolean(0), args.boolean(1));
+	return 0;
+}
 
 namespace
 {
@@ -69,15 +83,6 @@ s32 cloneSceneNode(script::IScriptEngine* engine)
 	if (!clone)
 		return 0;
 	engine->setReturnSceneNode(clone);
-	return 0;
-}
-
-s32 registerBehaviorEventReceiver(script::IScriptEngine* engine)
-{
-	// The switches belong to a script-defined behaviour; none is current
-	// until such behaviours exist.
-	SArguments args(engine);
-	(void)args;
 	return 0;
 }
 

@@ -16,6 +16,12 @@ namespace orv::app
 //! frame-event registry script.
 void registerPlayerScriptFunctions(script::IScriptEngine* engine);
 
+//! "vntRegisterBehaviorEventReceiver" (mouse, key): two booleans that set
+//! which events the current script behaviour of the control interface
+//! takes. Another argument count, or no current script behaviour, does
+//! nothing.
+s32 registerBehaviorEventReceiver(script::IScriptEngine* engine);
+
 //! The frame-event registry: scripts add and remove functions that the
 //! player calls once per frame through vntInternalCallFrameEventFunctions.
 extern const c8* const FrameEventRegistryScript;

@@ -1,12 +1,11 @@
 #include "behaviors/CKelvBehaviorFactory.h"
 
-#include <cstdio>
-
 #include "behaviors/CKelvAnimator3rdPersonCamera.h"
 #include "behaviors/CKelvAnimatorAnimateTextures.h"
 #include "behaviors/CKelvAnimatorCameraFPS.h"
 #include "behaviors/CKelvAnimatorCameraModelViewer.h"
 #include "behaviors/CKelvAnimatorCollisionResponse.h"
+#include "behaviors/CKelvAnimatorExtensionScript.h"
 #include "behaviors/CKelvAnimatorFlyCircle.h"
 #include "behaviors/CKelvAnimatorFlyStraight.h"
 #include "behaviors/CKelvAnimatorFollowPath.h"
@@ -19,27 +18,13 @@
 #include "behaviors/CKelvAnimatorOnMouseMove.h"
 #include "behaviors/CKelvAnimatorRotation.h"
 #include "behaviors/CKelvAnimatorTimer.h"
-#include "behaviors/KelvRecordAnimators.h"
 #include "document/CKelvDeserializer.h"
-#include "engine/core/ILogger.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 
 namespace orv::scene
 {
-void logKelvBehaviorWithoutRuntime(s32 type)
-{
-	static bool logged[kelv::EKBT_LAST - kelv::EKBT_FIRST + 1] = {};
-	if (type < kelv::EKBT_FIRST || type > kelv::EKBT_LAST || logged[type - kelv::EKBT_FIRST])
-		return;
-	logged[type - kelv::EKBT_FIRST] = true;
-	c8 msg[128];
-	std::snprintf(msg, sizeof(msg), "The behaviour \"%s\" does nothing in this player yet",
-		kelv::kelvBehaviorTypeName(type));
-	os::Printer::log(msg, ELL_WARNING);
-}
-
 CKelvAnimatorBase* createKelvBehavior(s32 type, ISceneManager* manager)
 {
 	switch (type)

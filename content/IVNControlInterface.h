@@ -12,7 +12,8 @@ namespace orv
 namespace scene
 {
 class ICameraSceneNode;
-}
+class ISceneNodeAnimator;
+} // namespace scene
 namespace script
 {
 class IScriptEngine;
@@ -55,6 +56,14 @@ public:
 	//! The index of the list in the player's registry, appending it (with a
 	//! reference) when it is not there yet; -1 for null.
 	virtual s32 registerActionHandler(IVNActionHandler* list) = 0;
+
+	//! The script-defined behaviour (type 117) whose script runs now, which
+	//! "vntRegisterBehaviorEventReceiver" configures. The player keeps a
+	//! reference on it, and on nothing else: a behaviour of another type, or
+	//! null, clears it. A control interface without scripts ignores it.
+	virtual void setCurrentScriptBehaviour(scene::ISceneNodeAnimator* behaviour) { (void)behaviour; }
+	//! The behaviour set last, or null.
+	virtual scene::ISceneNodeAnimator* getCurrentScriptBehaviour() const { return nullptr; }
 };
 } // namespace kelv
 } // namespace orv

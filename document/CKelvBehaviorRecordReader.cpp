@@ -196,26 +196,93 @@ bool CKelvBehaviorRecordReader::readActionChunk(CKelvDeserializer& in, SKelvActi
 		[&](s32 end) { return readActionFields(in, out, end); });
 }
 
+namespace
+{
+//! The bytes left before `bound` (and the end of the file).
+s32 bytesLeft(const CKelvDeserializer& in, s32 bound)
+{
+	return std::max<s32>(std::min(bound, in.getSize()) - in.getPos(), 0);
+}
+
+//! Whether the string at the file's position (length and bytes) ends before
+//! `bound`; the position does not move.
+bool stringFits(CKelvDeserializer& in, s32 bound)
+{
+	if (bytesLeft(in, bound) < 4)
+		return false;
+	const s32 start = in.getPos();
+	const s32 length = in.readS32();
+	in.seekTo(start);
+	return length >= 0 && length <= bytesLeft(in, bound) - 4;
+}
+
+//! Whether the stored value of a property of the kind fits before `bound`
+//! (an action list only as far as its has-list field and chunk header: the
+//! list is bounded by its own chunk, checked once it was read).
+bool scriptValueFits(CKelvDeserializer& in, s32 kind, s32 bound)
+{
+	switch (kind)
+	{
+	case 2:
+	case 7:
+		return stringFits(in, bound);
+	case 6:
+		return bytesLeft(in, bound) >= 12;
+	case 9:
+	{
+		if (bytesLeft(in, bound) < 4)
+			return false;
+		const s32 start = in.getPos();
+		const bool hasList = in.readS32() != 0;
+		in.seekTo(start);
+		return !hasList || bytesLeft(in, bound) >= 4 + KELV_CHUNK_HEADER_SIZE;
+	}
+	default:
+		return bytesLeft(in, bound) >= 4;
+	}
+}
+
+void logDamagedScriptProperties(const c8* why, size_t read, s32 count)
+{
+	c8 msg[192];
+	std::snprintf(msg, sizeof(msg), "Script property block: %s after %d of %d properties; the rest are skipped", why,
+		static_cast<int>(read), static_cast<int>(count));
+	os::Printer::log(msg, ELL_ERROR);
+}
+} // namespace
+
 void CKelvBehaviorRecordReader::readScriptProperties(CKelvDeserializer& in, std::vector<SKelvScriptProperty>& out,
 	s32 bound)
 {
 	out.clear();
-	const s32 count = in.readS32();
-	// Every property takes at least eight bytes (kind and name length), so
-	// the loop ends with the chunk whatever the count claims.
-	for (s32 i = 0; i < count && !in.atEnd() && !in.hasReadPastEnd() && in.getPos() < bound; ++i)
+	if (bytesLeft(in, bound) < 4)
 	{
+		logDamagedScriptProperties("the record ends before the count", 0, 0);
+		return;
+	}
+	const s32 count = in.readS32();
+	// Nothing in the block is trusted: every field is checked to lie inside
+	// the record before it is read, so a lying count or length ends the
+	// block with the properties read so far.
+	for (s32 i = 0; i < count; ++i)
+	{
+		if (bytesLeft(in, bound) < 4)
+			return logDamagedScriptProperties("the record ends", out.size(), count);
 		SKelvScriptProperty p;
 		p.Kind = in.readS32();
+		if (p.Kind < 0 || p.Kind > KELV_SCRIPT_PROPERTY_KIND_MAX)
+			return logDamagedScriptProperties("a property of unknown kind follows", out.size(), count);
+		if (!stringFits(in, bound))
+			return logDamagedScriptProperties("a property name runs past the record", out.size(), count);
 		in.readString(p.Name);
+		if (!scriptValueFits(in, p.Kind, bound))
+			return logDamagedScriptProperties("a property value runs past the record", out.size(), count);
 		CFieldReader reader(in, *this, bound);
-		if (!visitScriptPropertyValue(reader, p))
+		visitScriptPropertyValue(reader, p);
+		if (in.getPos() > bound)
 		{
-			c8 msg[128];
-			std::snprintf(msg, sizeof(msg), "Script property of unknown kind %d; the remaining properties are skipped",
-				static_cast<int>(p.Kind));
-			os::Printer::log(msg, p.Name.c_str(), ELL_WARNING);
-			return;
+			in.seekTo(bound);
+			return logDamagedScriptProperties("an action list runs past the record", out.size(), count);
 		}
 		out.push_back(std::move(p));
 	}

@@ -61,7 +61,11 @@ public:
 	//! Reads a has-list field and, when it is not 0, the list after it.
 	void readHasList(CKelvDeserializer& in, SKelvActionListRecord& out);
 
-	//! Reads the property block of a script-defined behaviour or action.
+	//! Reads the property block of a script-defined behaviour or action: a
+	//! count (nothing follows when it is 0 or less), then per property its
+	//! kind, name and value. A count, kind, length or list that does not fit
+	//! before `bound` ends the block with an error logged; the properties
+	//! read until then are kept and the file stays inside the record.
 	void readScriptProperties(CKelvDeserializer& in, std::vector<SKelvScriptProperty>& out, s32 bound);
 
 private:

@@ -133,10 +133,13 @@ struct SSceneToWrite
 
 //! A document of 3D scenes on one background colour, the first the start
 //! scene, each with the default camera position (0, 0, -10) looking at the
-//! origin.
-inline std::vector<u8> makeSceneDocument(const char* title, u32 background, const std::vector<SSceneToWrite>& scenes)
+//! origin. With a script folder, the classes of the script-defined
+//! behaviours and actions written come from it as embedded scripts.
+inline std::vector<u8> makeSceneDocument(const char* title, u32 background, const std::vector<SSceneToWrite>& scenes,
+	const std::string& scriptFolder = "")
 {
 	tools::CKelvDocumentWriter w;
+	w.setScriptFolder(scriptFolder);
 	w.writeFileHeader();
 	w.beginChunk(tools::CKelvDocumentWriter::TAG_DOCUMENT);
 	tools::writeStartScene(w, 0);
@@ -156,6 +159,12 @@ inline std::vector<u8> makeSceneDocument(const char* title, u32 background, cons
 		tools::endScene(w);
 	}
 	w.endChunk();
+	if (!w.getScriptClassFiles().empty())
+	{
+		w.beginArchive();
+		EXPECT_TRUE(w.writeScriptClassFiles()) << "a script class file is missing in " << scriptFolder;
+		w.endArchive();
+	}
 	w.writeEndChunk();
 	return w.takeData();
 }

@@ -212,6 +212,27 @@ TEST(Player, WithoutADocumentTheDocumentIsEmptyAndThereIsNoActiveScene)
 	EXPECT_TRUE(noCamera);
 }
 
+// The current script behaviour holds a reference, and only a script-defined
+// behaviour (type 117) can be it.
+TEST(Player, OnlyAScriptBehaviourBecomesTheCurrentOne)
+{
+	const std::string path = tempPath("current_behaviour");
+	writeFile(path, makeExecutable(makeDocument(), nullDriverTrailer()));
+	CPlayer player(SStartupSwitches(), path);
+	Ref<scene::CKelvAnimatorBase> script =
+		Ref<scene::CKelvAnimatorBase>::adopt(scene::createKelvBehavior(kelv::EKBT_EXTENSION_SCRIPT, nullptr));
+	Ref<scene::CKelvAnimatorBase> rotation =
+		Ref<scene::CKelvAnimatorBase>::adopt(scene::createKelvBehavior(kelv::EKBT_ROTATION, nullptr));
+	player.setCurrentScriptBehaviour(script.get());
+	EXPECT_EQ(player.getCurrentScriptBehaviour(), script.get());
+	EXPECT_EQ(script->getReferenceCount(), 2);
+	player.setCurrentScriptBehaviour(rotation.get());
+	EXPECT_EQ(player.getCurrentScriptBehaviour(), nullptr);
+	EXPECT_EQ(script->getReferenceCount(), 1);
+	EXPECT_EQ(rotation->getReferenceCount(), 1);
+	player.setCurrentScriptBehaviour(script.get());
+}
+
 namespace
 {
 struct RecordingMessageBox : IMessageBox

@@ -16,10 +16,26 @@ using namespace orv::kelv;
 
 TEST(BehaviorMutation, MutantsOfEveryBehaviourAndActionLoadAndRunSafely)
 {
+	// Script-defined behaviours and actions carry a property of every kind,
+	// a list among them.
+	auto fillScript = [](SKelvExtensionScriptRecord& s, const SKelvActionListRecord& list) {
+		s.ClassName = "Mutant";
+		for (s32 kind = 0; kind <= KELV_SCRIPT_PROPERTY_KIND_MAX; ++kind)
+		{
+			SKelvScriptProperty p;
+			p.Kind = kind;
+			p.Name = "p" + std::to_string(kind);
+			p.Text = "text";
+			p.Integer = kind == 8 ? 5 : 1;
+			p.List = list;
+			s.Properties.push_back(p);
+		}
+	};
 	SKelvActionListRecord everyAction;
 	everyAction.Present = true;
 	for (s32 type = 0; type < EKAT_COUNT; ++type)
 		everyAction.Actions.push_back(makeKelvActionRecord(type));
+	fillScript(everyAction.Actions[EKAT_EXTENSION_SCRIPT].as<SKelvExtensionScriptRecord>(), tools::makeActionList({}));
 
 	tools::CKelvDocumentWriter w;
 	w.writeFileHeader();
@@ -37,6 +53,8 @@ TEST(BehaviorMutation, MutantsOfEveryBehaviourAndActionLoadAndRunSafely)
 			*list.List = everyAction;
 		if (auto* path = std::get_if<SKelvFollowPathRecord>(&b.Data))
 			path->WhenEndReached = 3;
+		if (auto* script = std::get_if<SKelvExtensionScriptRecord>(&b.Data))
+			fillScript(*script, everyAction);
 		tools::writeBehavior(w, b);
 	}
 	tools::endNode(w);

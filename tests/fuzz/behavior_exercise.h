@@ -1,12 +1,15 @@
 // Reads a block of bytes as a whole document with its behaviours and action
 // lists, then animates every scene for a few frames of virtual time, so that
 // the behaviour and action record readers and the behaviours built from
-// them all run. Variables go to a variable store of the player's kind.
+// them all run. Variables go to a variable store of the player's kind;
+// script-defined behaviours and actions hand their script text to a script
+// engine that only records it.
 // Returns false when the load result is out of range.
 #pragma once
 
 #include "actions/VNTestControl.h"
 #include "behaviors/CKelvBehaviorFactory.h"
+#include "behaviors/RecordingScriptEngine.h"
 #include "engine/device/CTimer.h"
 #include "fuzz/document_content_exercise.h"
 
@@ -45,6 +48,9 @@ inline bool exerciseKelvBehaviors(const u8* bytes, size_t size, s32* resultOut =
 		if (!manager)
 			continue;
 		kelv::test::CTestControl control(manager);
+		Ref<script::test::RecordingScriptEngine> engine =
+			Ref<script::test::RecordingScriptEngine>::adopt(new script::test::RecordingScriptEngine());
+		control.Engine = engine.get();
 		for (u32 frame = 0; frame < 3; ++frame)
 		{
 			timer->setTime(1000 + 700 * frame);

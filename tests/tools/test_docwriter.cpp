@@ -1,9 +1,13 @@
-// The document writer: exact bytes of headers and nested chunks.
+// The document writer: exact bytes of headers and nested chunks, and the
+// script class files it embeds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tools/docwriter/CKelvDocumentWriter.h"
+#include "tools/docwriter/KelvBehaviorWriters.h"
 
 using namespace orv;
 using orv::tools::CKelvDocumentWriter;
@@ -81,4 +85,54 @@ TEST(KelvDocumentWriter, PatchAndTake)
 	const std::vector<u8> taken = w.takeData();
 	EXPECT_EQ(taken.size(), 4u);
 	EXPECT_EQ(w.getSize(), 0u);
+}
+
+// Script-defined behaviours and actions queue their class's file from the
+// script folder (once per class); the files become embedded scripts named by
+// their class, and a missing file is left out and reported.
+TEST(KelvDocumentWriter, ScriptClassFilesComeFromTheScriptFolder)
+{
+	const std::string folder = std::string(ORV_TEST_BINARY_DIR) + "/docwriter_classes";
+	std::filesystem::create_directories(folder);
+	std::ofstream(folder + "/Spinner.js") << "function Spinner() {}";
+
+	const struct
+	{
+		std::string Folder;
+		const char* Path;
+	} folders[] = {{"scripts", "scripts/Spinner.js"}, {"scripts/", "scripts/Spinner.js"},
+		{"C:\\scripts\\", "C:\\scripts\\Spinner.js"}, {"", nullptr}};
+	for (const auto& f : folders)
+	{
+		CKelvDocumentWriter w;
+		w.setScriptFolder(f.Folder);
+		kelv::SKelvBehaviorRecord behaviour = kelv::makeKelvBehaviorRecord(kelv::EKBT_EXTENSION_SCRIPT);
+		behaviour.as<kelv::SKelvExtensionScriptRecord>().ClassName = "Spinner";
+		tools::writeBehavior(w, behaviour);
+		kelv::SKelvActionRecord action = kelv::makeKelvActionRecord(kelv::EKAT_EXTENSION_SCRIPT);
+		action.as<kelv::SKelvExtensionScriptRecord>().ClassName = "Spinner";
+		tools::writeAction(w, action);
+		if (!f.Path)
+		{
+			EXPECT_TRUE(w.getScriptClassFiles().empty());
+			continue;
+		}
+		ASSERT_EQ(w.getScriptClassFiles().size(), 1u) << f.Folder;
+		EXPECT_EQ(w.getScriptClassFiles()[0].first, "Spinner");
+		EXPECT_EQ(w.getScriptClassFiles()[0].second, f.Path);
+	}
+
+	CKelvDocumentWriter w;
+	w.setScriptFolder(folder);
+	w.addScriptClassFile("Spinner");
+	w.addScriptClassFile("Missing");
+	w.beginArchive();
+	EXPECT_FALSE(w.writeScriptClassFiles()) << "Missing.js is not there";
+	w.endArchive();
+	const std::vector<u8>& b = w.getData();
+	// Archive chunk (6), entry chunk (6), kind, name "Spinner", data.
+	ASSERT_EQ(b.size(), 6u + 6 + 4 + 4 + 7 + 4 + 21);
+	EXPECT_EQ(u32At(b, 12), static_cast<u32>(CKelvDocumentWriter::EMBEDDED_SCRIPT));
+	EXPECT_EQ(std::string(b.begin() + 20, b.begin() + 27), "Spinner");
+	EXPECT_EQ(std::string(b.end() - 21, b.end()), "function Spinner() {}");
 }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace orv::tools
 {
@@ -209,6 +211,39 @@ void CKelvDocumentWriter::writeEmbeddedFile(u32 kind, std::string_view name, con
 void CKelvDocumentWriter::writeEmbeddedFile(u32 kind, std::string_view name, std::string_view data)
 {
 	writeEmbeddedFile(kind, name, data.data(), data.size());
+}
+
+void CKelvDocumentWriter::addScriptClassFile(std::string_view className)
+{
+	if (ScriptFolder.empty() || className.empty())
+		return;
+	for (const auto& queued : ScriptClassFiles)
+		if (queued.first == className)
+			return;
+	std::string path = ScriptFolder;
+	if (path.back() != '/' && path.back() != '\\')
+		path += '/';
+	path.append(className);
+	path += ".js";
+	ScriptClassFiles.emplace_back(std::string(className), std::move(path));
+}
+
+bool CKelvDocumentWriter::writeScriptClassFiles()
+{
+	bool all = true;
+	for (const auto& [className, path] : ScriptClassFiles)
+	{
+		std::ifstream file(path, std::ios::binary);
+		std::ostringstream text;
+		text << file.rdbuf();
+		if (!file)
+		{
+			all = false;
+			continue;
+		}
+		writeEmbeddedFile(EMBEDDED_SCRIPT, className, text.str());
+	}
+	return all;
 }
 
 void CKelvDocumentWriter::writeEndChunk()

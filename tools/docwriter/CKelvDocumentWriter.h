@@ -7,7 +7,9 @@
 // The document is built in memory; getData() or saveToFile() take it out.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SColor.h"
@@ -98,6 +100,24 @@ public:
 	//! The final chunk 23 with its 4-byte payload 0.
 	void writeEndChunk();
 
+	// --- script classes of script-defined behaviours and actions ---------------
+
+	//! The folder that holds the script class files ("" for none). With a
+	//! folder set, every script-defined behaviour or action written queues
+	//! its class's file: the folder, a "/" (unless the folder ends in "/" or
+	//! "\\"), the class name and ".js".
+	void setScriptFolder(std::string_view folder) { ScriptFolder = folder; }
+	const std::string& getScriptFolder() const { return ScriptFolder; }
+	//! Queues the file of the class (once per class name); nothing without a
+	//! script folder or for an empty name.
+	void addScriptClassFile(std::string_view className);
+	//! The queued classes and their files, in the order they were queued.
+	const std::vector<std::pair<std::string, std::string>>& getScriptClassFiles() const { return ScriptClassFiles; }
+	//! Writes each queued file as an embedded script (inside an open
+	//! archive) named by its class. False when a file could not be read; it
+	//! is left out and the rest are written.
+	bool writeScriptClassFiles();
+
 	// --- result ---------------------------------------------------------------
 
 	const std::vector<u8>& getData() const { return Data; }
@@ -114,5 +134,7 @@ private:
 	std::vector<u8> Data;
 	std::vector<size_t> OpenChunks;
 	std::vector<size_t> ChunkOffsets;
+	std::string ScriptFolder;
+	std::vector<std::pair<std::string, std::string>> ScriptClassFiles;
 };
 } // namespace orv::tools

@@ -53,6 +53,8 @@ private:
 
 void writeBehaviorFields(CKelvDocumentWriter& w, const SKelvBehaviorRecord& behavior)
 {
+	if (const auto* script = behavior.get<SKelvExtensionScriptRecord>())
+		w.addScriptClassFile(script->ClassName);
 	SKelvBehaviorRecord copy = behavior;
 	CFieldWriter writer(w);
 	visitBehaviorFields(writer, copy);
@@ -68,6 +70,8 @@ void writeBehavior(CKelvDocumentWriter& w, const SKelvBehaviorRecord& behavior)
 
 void writeActionFields(CKelvDocumentWriter& w, const SKelvActionRecord& action)
 {
+	if (const auto* script = action.get<SKelvExtensionScriptRecord>())
+		w.addScriptClassFile(script->ClassName);
 	SKelvActionRecord copy = action;
 	CFieldWriter writer(w);
 	visitActionFields(writer, copy);

@@ -2,7 +2,8 @@
 // record structures the document reader fills. They walk the same visit
 // functions as the reader, so what they write reads back field for field.
 // Flags words are written as the document writer sets them (for example the
-// if action always announces its else list).
+// if action always announces its else list). A script-defined behaviour or
+// action also queues its class's file when the writer has a script folder.
 #pragma once
 
 #include "document/KelvBehaviorRecords.h"
