@@ -4,10 +4,17 @@
 // and leave the script running.
 #pragma once
 
+#include "engine/core/orvTypes.h"
+
 namespace orv::script
 {
 class IScriptEngine;
 
 //! Registers every engine function under its script name, in a fixed order.
 void registerEngineScriptFunctions(IScriptEngine* engine);
+
+//! Logs what a native function has to say at information level on the
+//! engine's device logger (with ": " and the hint after the text when there
+//! is one), or on the process logger when there is no device.
+void logScriptMessage(IScriptEngine* engine, const c8* text, const c8* hint = nullptr);
 } // namespace orv::script
