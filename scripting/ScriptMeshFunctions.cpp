@@ -253,23 +253,36 @@ void verticesChanged(const SMeshCall& call)
 	call.buffer()->setDirty(scene::EBT_VERTEX);
 }
 
+//! A function reading a vector field (position or normal) of a vertex.
+s32 getVectorField(IScriptEngine* engine, const c8* name, core::vector3df* (scene::IMeshBuffer::*at)(s32))
+{
+	SMeshCall call(engine, name, 3);
+	if (const core::vector3df* v = vertexField(call, at))
+		engine->setReturnVector(v->X, v->Y, v->Z);
+	return 0;
+}
+
+//! A function setting a vector field of a vertex to the vector given, as it
+//! is (a script may want a normal that is not of length 1).
+s32 setVectorField(IScriptEngine* engine, const c8* name, core::vector3df* (scene::IMeshBuffer::*at)(s32))
+{
+	SMeshCall call(engine, name, 4);
+	if (core::vector3df* v = vertexField(call, at))
+	{
+		*v = call.Args.vector(3);
+		verticesChanged(call);
+	}
+	return 0;
+}
+
 s32 getMeshBufferVertexPosition(IScriptEngine* engine)
 {
-	SMeshCall call(engine, "vntGetMeshBufferVertexPosition", 3);
-	if (const core::vector3df* p = vertexField(call, &scene::IMeshBuffer::positionAt))
-		engine->setReturnVector(p->X, p->Y, p->Z);
-	return 0;
+	return getVectorField(engine, "vntGetMeshBufferVertexPosition", &scene::IMeshBuffer::positionAt);
 }
 
 s32 setMeshBufferVertexPosition(IScriptEngine* engine)
 {
-	SMeshCall call(engine, "vntSetMeshBufferVertexPosition", 4);
-	if (core::vector3df* p = vertexField(call, &scene::IMeshBuffer::positionAt))
-	{
-		*p = call.Args.vector(3);
-		verticesChanged(call);
-	}
-	return 0;
+	return setVectorField(engine, "vntSetMeshBufferVertexPosition", &scene::IMeshBuffer::positionAt);
 }
 
 s32 getMeshBufferVertexTextureCoord(IScriptEngine* engine)
@@ -294,22 +307,12 @@ s32 setMeshBufferVertexTextureCoord(IScriptEngine* engine)
 
 s32 getMeshBufferVertexNormal(IScriptEngine* engine)
 {
-	SMeshCall call(engine, "vntGetMeshBufferVertexNormal", 3);
-	if (const core::vector3df* n = vertexField(call, &scene::IMeshBuffer::normalAt))
-		engine->setReturnVector(n->X, n->Y, n->Z);
-	return 0;
+	return getVectorField(engine, "vntGetMeshBufferVertexNormal", &scene::IMeshBuffer::normalAt);
 }
 
 s32 setMeshBufferVertexNormal(IScriptEngine* engine)
 {
-	// Stored as given: a script may want a normal that is not of length 1.
-	SMeshCall call(engine, "vntSetMeshBufferVertexNormal", 4);
-	if (core::vector3df* n = vertexField(call, &scene::IMeshBuffer::normalAt))
-	{
-		*n = call.Args.vector(3);
-		verticesChanged(call);
-	}
-	return 0;
+	return setVectorField(engine, "vntSetMeshBufferVertexNormal", &scene::IMeshBuffer::normalAt);
 }
 
 s32 getMeshBufferVertexColor(IScriptEngine* engine)
@@ -356,14 +359,8 @@ s32 updateSceneNodeBoundingBox(IScriptEngine* engine)
 	return 0;
 }
 
-struct SFunction
-{
-	NativeScriptFunction Native;
-	const c8* Name;
-};
-
 // In the order scripts have always found them registered.
-const SFunction MeshFunctions[] = {
+const SScriptFunction MeshFunctions[] = {
 	{getSceneNodeMeshBufferCount, "vntGetSceneNodeMeshBufferCount"},
 	{removeMeshBuffer, "vntRemoveMeshBuffer"},
 	{addMeshBuffer, "vntAddMeshBuffer"},
@@ -387,7 +384,6 @@ const SFunction MeshFunctions[] = {
 
 void registerMeshScriptFunctions(IScriptEngine* engine)
 {
-	for (const SFunction& f : MeshFunctions)
-		engine->registerFunction(f.Native, f.Name);
+	registerScriptFunctions(engine, MeshFunctions);
 }
 } // namespace orv::script
