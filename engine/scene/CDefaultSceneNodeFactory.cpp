@@ -16,8 +16,26 @@ struct SType
 	const c8* Name;
 };
 
-constexpr SType Types[] = {{ESNT_EMPTY, "empty"}, {ESNT_MESH, "mesh"}, {ESNT_CAMERA, "camera"}};
-constexpr u32 TypeCount = sizeof(Types) / sizeof(Types[0]);
+//! Every stock type code with its name, in the order the factory has always
+//! listed them.
+constexpr SType StockTypes[] = {{ESNT_CUBE, "cube"}, {ESNT_SPHERE, "sphere"}, {ESNT_TEXT, "text"},
+	{ESNT_WATER_SURFACE, "waterSurface"}, {ESNT_TERRAIN, "terrain"}, {ESNT_SKY_BOX, "skyBox"},
+	{ESNT_SHADOW_VOLUME, "shadowVolume"}, {ESNT_OCT_TREE, "octTree"}, {ESNT_MESH, "mesh"}, {ESNT_LIGHT, "light"},
+	{ESNT_EMPTY, "empty"}, {ESNT_DUMMY_TRANSFORMATION, "dummyTransformation"}, {ESNT_CAMERA, "camera"},
+	{ESNT_BILLBOARD, "billBoard"}, {ESNT_ANIMATED_MESH, "animatedMesh"}, {ESNT_PARTICLE_SYSTEM, "particleSystem"},
+	{ESNT_CAMERA_MAYA, "cameraMaya"}, {ESNT_CAMERA_FPS, "cameraFPS"}};
+
+//! The stock types this engine has a node for, in the same order.
+constexpr u32 CreatableTypes[] = {ESNT_MESH, ESNT_EMPTY, ESNT_CAMERA};
+constexpr u32 CreatableCount = sizeof(CreatableTypes) / sizeof(CreatableTypes[0]);
+
+const c8* stockTypeName(u32 type)
+{
+	for (const SType& t : StockTypes)
+		if (t.Type == type)
+			return t.Name;
+	return nullptr;
+}
 } // namespace
 
 ISceneNode* CDefaultSceneNodeFactory::addSceneNode(u32 type, ISceneNode* parent)
@@ -40,7 +58,7 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(const c8* typeName, ISceneNod
 {
 	if (!typeName)
 		return nullptr;
-	for (const SType& t : Types)
+	for (const SType& t : StockTypes)
 		if (std::strcmp(t.Name, typeName) == 0)
 			return addSceneNode(t.Type, parent);
 	return nullptr;
@@ -48,24 +66,21 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(const c8* typeName, ISceneNod
 
 u32 CDefaultSceneNodeFactory::getCreatableSceneNodeTypeCount() const
 {
-	return TypeCount;
+	return CreatableCount;
 }
 
 u32 CDefaultSceneNodeFactory::getCreateableSceneNodeType(u32 index) const
 {
-	return index < TypeCount ? Types[index].Type : ESNT_UNKNOWN;
+	return index < CreatableCount ? CreatableTypes[index] : ESNT_UNKNOWN;
 }
 
 const c8* CDefaultSceneNodeFactory::getCreateableSceneNodeTypeNameByIndex(u32 index) const
 {
-	return index < TypeCount ? Types[index].Name : nullptr;
+	return index < CreatableCount ? stockTypeName(CreatableTypes[index]) : nullptr;
 }
 
 const c8* CDefaultSceneNodeFactory::getCreateableSceneNodeTypeName(u32 type) const
 {
-	for (const SType& t : Types)
-		if (t.Type == type)
-			return t.Name;
-	return nullptr;
+	return stockTypeName(type);
 }
 } // namespace orv::scene

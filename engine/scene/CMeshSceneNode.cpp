@@ -39,8 +39,7 @@ void CMeshSceneNode::copyMaterials()
 	PassesCount = NoPasses;
 	if (!Mesh)
 		return;
-	Box = Mesh->getBoundingBox();
-	boundingBoxChanged();
+	updateBoundingBoxFromMesh();
 	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
 	{
 		IMeshBuffer* mb = Mesh->getMeshBuffer(i);

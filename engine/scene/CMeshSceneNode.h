@@ -32,6 +32,16 @@ public:
 	IMesh* getMesh() override { return Mesh; }
 	void setReadOnlyMaterials(bool readonly) override { ReadOnlyMaterials = readonly; }
 	bool isReadOnlyMaterials() const override { return ReadOnlyMaterials; }
+	//! Takes the mesh's box again, after the mesh's geometry and box were
+	//! changed in place (the node keeps a copy of the box for culling).
+	void updateBoundingBoxFromMesh()
+	{
+		if (Mesh)
+		{
+			Box = Mesh->getBoundingBox();
+			boundingBoxChanged();
+		}
+	}
 
 	//! A copy sharing the mesh, with the copied materials, children and
 	//! animators.

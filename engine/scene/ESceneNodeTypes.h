@@ -22,6 +22,23 @@ enum ESCENE_NODE_TYPE : u32
 	ESNT_EMPTY = makeTypeCode('e', 'm', 't', 'y'),
 	ESNT_MESH = makeTypeCode('m', 'e', 's', 'h'),
 	ESNT_CAMERA = makeTypeCode('c', 'a', 'm', '_'),
+	// The other stock codes: the engine names them (scripts ask for a node's
+	// type name), though it does not make nodes of every one of them.
+	ESNT_CUBE = makeTypeCode('c', 'u', 'b', 'e'),
+	ESNT_SPHERE = makeTypeCode('s', 'p', 'h', 'r'),
+	ESNT_TEXT = makeTypeCode('t', 'e', 'x', 't'),
+	ESNT_WATER_SURFACE = makeTypeCode('w', 'a', 't', 'r'),
+	ESNT_TERRAIN = makeTypeCode('t', 'e', 'r', 'r'),
+	ESNT_SKY_BOX = makeTypeCode('s', 'k', 'y', '_'),
+	ESNT_SHADOW_VOLUME = makeTypeCode('s', 'h', 'd', 'w'),
+	ESNT_OCT_TREE = makeTypeCode('o', 'c', 't', 't'),
+	ESNT_LIGHT = makeTypeCode('l', 'g', 'h', 't'),
+	ESNT_DUMMY_TRANSFORMATION = makeTypeCode('d', 'm', 'm', 'y'),
+	ESNT_BILLBOARD = makeTypeCode('b', 'i', 'l', 'l'),
+	ESNT_ANIMATED_MESH = makeTypeCode('a', 'm', 's', 'h'),
+	ESNT_PARTICLE_SYSTEM = makeTypeCode('p', 't', 'c', 'l'),
+	ESNT_CAMERA_MAYA = makeTypeCode('c', 'a', 'm', 'M'),
+	ESNT_CAMERA_FPS = makeTypeCode('c', 'a', 'm', 'F'),
 	//! Matches every node in the searches by type.
 	ESNT_ANY = makeTypeCode('a', 'n', 'y', '_')
 };

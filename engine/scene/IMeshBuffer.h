@@ -3,6 +3,8 @@
 // buffer according to its mapping hints and change counters.
 #pragma once
 
+#include <utility>
+
 #include "engine/core/IReferenceCounted.h"
 #include "engine/core/aabbox3d.h"
 #include "engine/video/EPrimitiveTypes.h"
@@ -79,8 +81,23 @@ public:
 	const core::vector3df* normalAt(s32 i) const { return fieldAt<core::vector3df>(i, 12); }
 	//! Pointer to vertex i's first texture coordinates (bytes 28 to 35).
 	const core::vector2df* tcoordsAt(s32 i) const { return fieldAt<core::vector2df>(i, 28); }
+	//! Pointer to vertex i's colour (bytes 24 to 27); null out of range.
+	const video::SColor* colorAt(s32 i) const { return fieldAt<video::SColor>(i, 24); }
+
+	// The same fields for changing them in place; null out of range.
+	core::vector3df* positionAt(s32 i) { return mutableField(std::as_const(*this).positionAt(i)); }
+	core::vector3df* normalAt(s32 i) { return mutableField(std::as_const(*this).normalAt(i)); }
+	core::vector2df* tcoordsAt(s32 i) { return mutableField(std::as_const(*this).tcoordsAt(i)); }
+	video::SColor* colorAt(s32 i) { return mutableField(std::as_const(*this).colorAt(i)); }
 
 private:
+	//! A field found through the read-only accessors of a buffer that is
+	//! not itself read-only.
+	template <class T>
+	static T* mutableField(const T* field)
+	{
+		return const_cast<T*>(field);
+	}
 	template <class T>
 	const T* fieldAt(s32 i, u32 offset) const
 	{

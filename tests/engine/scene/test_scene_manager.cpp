@@ -9,6 +9,7 @@
 #include "engine/scene/CMeshCache.h"
 #include "engine/scene/CMeshSceneNode.h"
 #include "engine/scene/IMeshLoader.h"
+#include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/SMesh.h"
 #include "engine/scene/orvSceneManagerInstall.h"
@@ -642,6 +643,34 @@ TEST_F(SceneManagerTest, FactoriesCreateStockNodesByName)
 	EXPECT_EQ(Manager->getSceneNodeFactory(1), nullptr);
 	EXPECT_EQ(Manager->getDefaultSceneNodeAnimatorFactory(), nullptr);
 	EXPECT_EQ(Manager->getAnimatorTypeName(100), nullptr);
+}
+
+TEST_F(SceneManagerTest, TheDefaultFactoryNamesEveryStockTypeButMakesOnlyItsOwn)
+{
+	const std::pair<const char*, const char*> stock[] = {{"cube", "cube"}, {"sphr", "sphere"}, {"text", "text"},
+		{"watr", "waterSurface"}, {"terr", "terrain"}, {"sky_", "skyBox"}, {"shdw", "shadowVolume"},
+		{"octt", "octTree"}, {"mesh", "mesh"}, {"lght", "light"}, {"emty", "empty"}, {"dmmy", "dummyTransformation"},
+		{"cam_", "camera"}, {"bill", "billBoard"}, {"amsh", "animatedMesh"}, {"ptcl", "particleSystem"},
+		{"camM", "cameraMaya"}, {"camF", "cameraFPS"}};
+	ISceneNodeFactory* factory = Manager->getDefaultSceneNodeFactory();
+	for (const auto& [code, name] : stock)
+	{
+		SCOPED_TRACE(name);
+		const u32 type = makeTypeCode(code[0], code[1], code[2], code[3]);
+		EXPECT_STREQ(Manager->getSceneNodeTypeName(type), name);
+		const bool engineHasIt = type == ESNT_EMPTY || type == ESNT_MESH || type == ESNT_CAMERA;
+		ISceneNode* made = Manager->addSceneNode(name);
+		EXPECT_EQ(made != nullptr, engineHasIt);
+		EXPECT_EQ(factory->addSceneNode(type) != nullptr, engineHasIt);
+	}
+	EXPECT_EQ(Manager->getSceneNodeTypeName(makeTypeCode('k', 'm', 's', 'h')), nullptr);
+	// Only what it makes is listed as creatable.
+	ASSERT_EQ(factory->getCreatableSceneNodeTypeCount(), 3u);
+	EXPECT_EQ(factory->getCreateableSceneNodeType(0), (u32)ESNT_MESH);
+	EXPECT_STREQ(factory->getCreateableSceneNodeTypeNameByIndex(1), "empty");
+	EXPECT_EQ(factory->getCreateableSceneNodeType(2), (u32)ESNT_CAMERA);
+	EXPECT_EQ(factory->getCreateableSceneNodeType(3), (u32)ESNT_UNKNOWN);
+	EXPECT_EQ(factory->getCreateableSceneNodeTypeNameByIndex(3), nullptr);
 }
 
 TEST(SceneManagerInstall, TheDeviceSeamCreatesATimedManager)
