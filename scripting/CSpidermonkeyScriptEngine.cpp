@@ -1,5 +1,6 @@
 #include "scripting/CSpidermonkeyScriptEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +173,7 @@ struct SNativeFunctions
 {
 	std::unique_ptr<JS::PersistentRootedObject> Function;
 	NativeScriptFunction Native;
+	std::string Name;
 };
 
 struct CSpidermonkeyScriptEngine::SScriptState
@@ -197,8 +199,16 @@ struct CSpidermonkeyScriptEngine::SScriptState
 };
 
 // One script run (evaluation or call). The outermost run starts the time
-// budget, refuses to start while script memory is over its limit, and clears
-// a previous stop once it ends.
+// budget, looks at script memory before it starts, and clears a previous
+// stop once it ends.
+//
+// Memory that earlier runs keep (in globals) counts for later runs. When it
+// is still over the limit after a collection, the run starts all the same,
+// but it may only use what is there: it is checked at every loop and call
+// and stopped as soon as it takes more (beyond a small allowance for
+// temporaries). A run that only reads, or lets go of what is kept
+// (`kept = null`), gets through, so a document can recover; refusing every
+// run would leave the engine unusable for good.
 class CSpidermonkeyScriptEngine::CRunScope
 {
 public:
@@ -208,12 +218,16 @@ public:
 		{
 			Engine.Stopped = false;
 			Engine.Watchdog->arm(Engine.TimeBudgetMs);
-			Allowed = Engine.memoryInUse(false) <= MemoryLimitBytes;
-			if (!Allowed)
+			if (Engine.memoryInUse(false) > MemoryLimitBytes)
 			{
 				// What earlier runs left behind may be garbage by now.
 				JS_GC(Engine.Context);
-				Allowed = Engine.checkMemory();
+				const double kept = Engine.memoryInUse(true);
+				if (kept > MemoryLimitBytes)
+				{
+					Engine.KeptOverLimit = kept;
+					JS_RequestInterruptCallback(Engine.Context);
+				}
 			}
 		}
 	}
@@ -224,13 +238,12 @@ public:
 			Engine.Watchdog->disarm();
 			Engine.LastRunStopped = Engine.Stopped;
 			Engine.Stopped = false;
+			Engine.KeptOverLimit = 0;
 		}
 	}
 	CRunScope(const CRunScope&) = delete;
 	CRunScope& operator=(const CRunScope&) = delete;
 
-	//! False when the run must not start (memory over the limit, logged).
-	bool allowed() const { return Allowed; }
 	//! Ends the run: the promise jobs it queued run now, when it is the
 	//! outermost one.
 	void finish()
@@ -241,7 +254,6 @@ public:
 
 private:
 	CSpidermonkeyScriptEngine& Engine;
-	bool Allowed = true;
 };
 
 CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
@@ -386,8 +398,6 @@ bool CSpidermonkeyScriptEngine::executeCode(const c8* code, const c8* fileName)
 bool CSpidermonkeyScriptEngine::evaluate(const std::string& source, const c8* fileName)
 {
 	CRunScope run(*this);
-	if (!run.allowed())
-		return false;
 	JSContext* cx = Context;
 	JS::CompileOptions options(cx);
 	options.setFileAndLine(fileName, 1);
@@ -472,8 +482,6 @@ bool CSpidermonkeyScriptEngine::callFunctionWith(const c8* name, bool withArgume
 	if (!Context || !name || Stopped)
 		return false;
 	CRunScope run(*this);
-	if (!run.allowed())
-		return false;
 	JSContext* cx = Context;
 	JS::RootedObject global(cx, State->Global);
 	JS::RootedValue function(cx);
@@ -538,8 +546,6 @@ CSpidermonkeyScriptEngine::EListEntry CSpidermonkeyScriptEngine::callListEntry(
 	const c8* arrayName, u32 index, u32 maxLength)
 {
 	CRunScope run(*this);
-	if (!run.allowed())
-		return EListEntry::Failed;
 	JSContext* cx = Context;
 	JS::RootedObject global(cx, State->Global);
 	JS::RootedValue listValue(cx);
@@ -709,7 +715,18 @@ double CSpidermonkeyScriptEngine::memoryInUse(bool countNursery)
 
 bool CSpidermonkeyScriptEngine::checkMemory()
 {
-	if (memoryInUse(true) <= MemoryLimitBytes)
+	const double inUse = memoryInUse(true);
+	if (KeptOverLimit > 0)
+	{
+		// A run that started over the limit: it may use what is kept, but
+		// not take more. It is checked again at its next loop or call.
+		if (inUse <= KeptOverLimit + OverLimitAllowanceBytes)
+		{
+			JS_RequestInterruptCallback(Context);
+			return true;
+		}
+	}
+	else if (inUse <= MemoryLimitBytes)
 		return true;
 	char message[96];
 	std::snprintf(message, sizeof(message), "out of memory: scripts may use at most %u MiB", MemoryLimitBytes >> 20);
@@ -743,8 +760,20 @@ bool CSpidermonkeyScriptEngine::registerFunction(
 	SNativeFunctions entry;
 	entry.Function = std::make_unique<JS::PersistentRootedObject>(cx, functionObject);
 	entry.Native = native;
+	entry.Name = name;
 	State->Natives.push_back(std::move(entry));
 	return true;
+}
+
+std::vector<std::string> CSpidermonkeyScriptEngine::getRegisteredFunctionNames() const
+{
+	std::vector<std::string> names;
+	if (!State)
+		return names;
+	for (const SNativeFunctions& entry : State->Natives)
+		if (std::find(names.begin(), names.end(), entry.Name) == names.end())
+			names.push_back(entry.Name);
+	return names;
 }
 
 bool CSpidermonkeyScriptEngine::dispatch(JSContext* context, unsigned argc, JS::Value* vp)
