@@ -131,10 +131,20 @@ struct SSceneToWrite
 	std::function<void(tools::CKelvDocumentWriter&)> Nodes;
 };
 
+//! A file embedded in a document: its kind (CKelvDocumentWriter's
+//! E_EMBEDDED_KIND), name and bytes.
+struct SEmbeddedFileToWrite
+{
+	u32 Kind;
+	std::string Name;
+	std::string Data;
+};
+
 //! A document of 3D scenes on one background colour, the first the start
 //! scene, each with the default camera position (0, 0, -10) looking at the
-//! origin.
-inline std::vector<u8> makeSceneDocument(const char* title, u32 background, const std::vector<SSceneToWrite>& scenes)
+//! origin; with a document script and embedded files when given.
+inline std::vector<u8> makeSceneDocument(const char* title, u32 background, const std::vector<SSceneToWrite>& scenes,
+	const std::string& script = "", const std::vector<SEmbeddedFileToWrite>& files = {})
 {
 	tools::CKelvDocumentWriter w;
 	w.writeFileHeader();
@@ -155,7 +165,16 @@ inline std::vector<u8> makeSceneDocument(const char* title, u32 background, cons
 		tools::endNodeTree(w);
 		tools::endScene(w);
 	}
+	if (!script.empty())
+		tools::writeDocumentScript(w, script);
 	w.endChunk();
+	if (!files.empty())
+	{
+		w.beginArchive();
+		for (const SEmbeddedFileToWrite& f : files)
+			w.writeEmbeddedFile(f.Kind, f.Name, f.Data);
+		w.endArchive();
+	}
 	w.writeEndChunk();
 	return w.takeData();
 }
