@@ -154,8 +154,9 @@ private:
 		NoList,
 		Failed
 	};
-	//! Calls entry `index` of the list as a run of its own.
-	EListEntry callListEntry(const c8* arrayName, u32 index, u32 maxLength);
+	//! Calls entry `index` of the list as a run of its own; `key` is the
+	//! list's name as a property key.
+	EListEntry callListEntry(const c8* arrayName, JS::Handle<JS::PropertyKey> key, u32 index, u32 maxLength);
 	//! Takes the stopped function out of the list and says so.
 	void removeStoppedListEntry(JS::Handle<JSObject*> list, JS::Handle<JS::Value> function, const c8* arrayName);
 	//! Runs the promise jobs queued so far (at the end of an outermost run).

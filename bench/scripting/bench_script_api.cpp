@@ -118,24 +118,29 @@ double threadSeconds()
 	return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-//! Runs `measured` and `floor` in turn each iteration and reports the ratio
-//! of their thread times, with each side's time per unit of work.
+//! Runs `measured` and `floor` in turn each iteration, each `runs` times in a
+//! row (so that reading the thread clock, itself a system call, is small
+//! against what it times), and reports the ratio of their thread times, with
+//! each side's time per unit of work.
 template <typename Measured, typename Floor>
-void timeRatio(benchmark::State& state, const char* counter, double unitsPerRun, Measured measured, Floor floor)
+void timeRatio(benchmark::State& state, const char* counter, double unitsPerRun, s32 runs, Measured measured,
+	Floor floor)
 {
 	double measuredSeconds = 0.0;
 	double floorSeconds = 0.0;
 	for (auto _ : state)
 	{
 		const double t0 = threadSeconds();
-		measured();
+		for (s32 i = 0; i < runs; ++i)
+			measured();
 		const double t1 = threadSeconds();
-		floor();
+		for (s32 i = 0; i < runs; ++i)
+			floor();
 		const double t2 = threadSeconds();
 		measuredSeconds += t1 - t0;
 		floorSeconds += t2 - t1;
 	}
-	const double units = static_cast<double>(state.iterations()) * unitsPerRun;
+	const double units = static_cast<double>(state.iterations()) * runs * unitsPerRun;
 	state.counters[counter] = floorSeconds > 0.0 ? measuredSeconds / floorSeconds : 0.0;
 	state.counters["ns_each"] = units > 0.0 ? measuredSeconds * 1e9 / units : 0.0;
 	state.counters["floor_ns_each"] = units > 0.0 ? floorSeconds * 1e9 / units : 0.0;
@@ -144,7 +149,7 @@ void timeRatio(benchmark::State& state, const char* counter, double unitsPerRun,
 void BM_PropertyCall(benchmark::State& state)
 {
 	SBench& b = shared();
-	timeRatio(state, "ratio_property_call", PropertyCallsPerRun,
+	timeRatio(state, "ratio_property_call", PropertyCallsPerRun, 1,
 		[&] { b.engine->callFunction("benchProperties", PropertyRounds); },
 		[&] { b.engine->callFunction("benchPropertyFloor", PropertyRounds); });
 }
@@ -153,7 +158,8 @@ BENCHMARK(BM_PropertyCall);
 void BM_FrameEvent(benchmark::State& state)
 {
 	SBench& b = shared();
-	timeRatio(state, "ratio_frame_event", FrameFunctions,
+	// Several frames per timing: one frame's dispatch is a few microseconds.
+	timeRatio(state, "ratio_frame_event", FrameFunctions, 16,
 		[&] { b.engine->callFunctionList("vntRegisteredFunctionArray", app::MAX_FRAME_EVENT_FUNCTIONS); },
 		[&] { b.engine->callFunction("vntInternalCallFrameEventFunctions"); });
 }

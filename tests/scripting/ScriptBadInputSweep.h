@@ -12,11 +12,17 @@
 // `sweepDeletedNode` (a node object whose node is gone) before the sweep.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace scripttest
 {
@@ -36,9 +42,11 @@ inline const std::vector<std::string>& sweepValues()
 
 //! The calls of one function: without arguments, then for each value the
 //! value alone and repeated, after a valid node (so that checks past the
-//! node are reached), and far too many times. Calls with an argument count
-//! in `refusedCounts` are left out.
-inline std::vector<std::string> sweepCalls(const std::string& name, const std::set<size_t>& refusedCounts)
+//! node are reached), and far too many times (the huge string at most three
+//! times in one call: each copy costs its conversion). Calls with an
+//! argument count in `refusedCounts` are left out.
+inline std::vector<std::string> sweepCalls(const std::string& name, const std::set<size_t>& refusedCounts,
+	const std::vector<std::string>& values = sweepValues())
 {
 	std::vector<std::string> calls;
 	auto add = [&](const std::vector<std::string>& args) {
@@ -50,12 +58,16 @@ inline std::vector<std::string> sweepCalls(const std::string& name, const std::s
 		calls.push_back(call + ");");
 	};
 	add({});
-	for (const std::string& v : sweepValues())
+	for (const std::string& v : values)
 	{
+		const size_t most = v == "sweepHuge" ? 3 : 12;
 		for (size_t count : {1, 2, 3, 4, 5, 7, 12})
-			add(std::vector<std::string>(count, v));
+			if (count <= most)
+				add(std::vector<std::string>(count, v));
 		for (size_t count : {1, 2, 3, 4, 6})
 		{
+			if (count > most)
+				continue;
 			std::vector<std::string> args(count, v);
 			args.insert(args.begin(), "sweepNode");
 			add(args);
@@ -76,10 +88,42 @@ inline const std::map<std::string, std::set<size_t>>& sweepRefusedCounts()
 	return refused;
 }
 
+//! The working directory for the test's length: a fresh folder, where the
+//! file functions' writes land, and the one the sweep returns to after each
+//! call (vntSetWorkingDirectory changes it).
+struct SSweepDirectory
+{
+	SSweepDirectory()
+	{
+		char* cwd = getcwd(nullptr, 0);
+		Previous = cwd ? cwd : ".";
+		std::free(cwd);
+		char pattern[] = "/tmp/script-sweep-XXXXXX";
+		Path = mkdtemp(pattern) ? pattern : "";
+		restore();
+	}
+	~SSweepDirectory()
+	{
+		if (chdir(Previous.c_str()) != 0)
+			ADD_FAILURE() << "could not return to " << Previous;
+		std::error_code ignored;
+		if (!Path.empty())
+			std::filesystem::remove_all(Path, ignored);
+	}
+	void restore() const
+	{
+		if (Path.empty() || chdir(Path.c_str()) != 0)
+			ADD_FAILURE() << "no scratch directory";
+	}
+	std::string Previous;
+	std::string Path;
+};
+
 //! Runs every call of every named function through `run`; `check` is called
 //! after each call with its text and after each function with "".
 inline void sweepFunctions(const std::vector<std::string>& names, const std::set<std::string>& skipped,
-	const std::function<void(const std::string&)>& run, const std::function<void(const std::string&)>& check)
+	const std::function<void(const std::string&)>& run, const std::function<void(const std::string&)>& check,
+	const std::vector<std::string>& values = sweepValues())
 {
 	for (const std::string& name : names)
 	{
@@ -87,7 +131,7 @@ inline void sweepFunctions(const std::vector<std::string>& names, const std::set
 			continue;
 		const auto refused = sweepRefusedCounts().find(name);
 		for (const std::string& call :
-			sweepCalls(name, refused == sweepRefusedCounts().end() ? std::set<size_t>() : refused->second))
+			sweepCalls(name, refused == sweepRefusedCounts().end() ? std::set<size_t>() : refused->second, values))
 		{
 			run(call);
 			check(call);

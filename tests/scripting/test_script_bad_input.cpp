@@ -1,10 +1,6 @@
 // Every function the engine has registered, called with every kind of bad
 // argument (ScriptBadInputSweep.h): nothing crashes (the sanitizers watch),
 // nothing runs away, and the engine goes on running scripts.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ScriptBadInputSweep.h"
@@ -16,43 +12,10 @@
 using namespace orv;
 using namespace scripttest;
 
-namespace
-{
-//! The working directory for the test's length: a fresh folder, where the
-//! file functions' writes land, and the one the sweep returns to after each
-//! call (vntSetWorkingDirectory changes it).
-struct SScratchDirectory
-{
-	SScratchDirectory()
-	{
-		char* cwd = getcwd(nullptr, 0);
-		Previous = cwd ? cwd : ".";
-		std::free(cwd);
-		char pattern[] = "/tmp/script-sweep-XXXXXX";
-		Path = mkdtemp(pattern) ? pattern : "";
-		restore();
-	}
-	~SScratchDirectory()
-	{
-		if (chdir(Previous.c_str()) != 0)
-			ADD_FAILURE() << "could not return to " << Previous;
-		std::error_code ignored;
-		if (!Path.empty())
-			std::filesystem::remove_all(Path, ignored);
-	}
-	void restore() const
-	{
-		if (Path.empty() || chdir(Path.c_str()) != 0)
-			ADD_FAILURE() << "no scratch directory";
-	}
-	std::string Previous;
-	std::string Path;
-};
-} // namespace
 
 TEST_F(ScriptSceneTest, EveryRegisteredFunctionSurvivesBadArguments)
 {
-	SScratchDirectory scratch;
+	SSweepDirectory scratch;
 	ASSERT_FALSE(scratch.Path.empty());
 
 	// A mesh node with a material (id 1), so that the material and mesh
