@@ -16,11 +16,11 @@
 #include <ctime>
 #include <string>
 
+#include "BenchEmptyNative.h"
 #include "app/CPlayer.h"
 #include "app/PlayerScriptFunctions.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/device/orvDeviceFactory.h"
-#include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/orvSceneManagerInstall.h"
@@ -31,15 +31,6 @@ using namespace orv;
 
 namespace
 {
-s32 emptyNative(script::IScriptEngine* engine)
-{
-	// What every native does first: take its arguments as an attribute bag.
-	io::IAttributes* args = engine->getCallArguments();
-	benchmark::DoNotOptimize(args);
-	args->drop();
-	return 0;
-}
-
 // 250 rounds of four calls: 1,000 calls per run. The floor makes the same
 // calls with the same arguments to the empty native, which returns nothing;
 // its `p` and `v` are what the property functions would have returned.
@@ -96,7 +87,7 @@ struct SBench
 		scene::ISceneManager* manager = device->getSceneManager();
 		manager->addEmptySceneNode(nullptr, 7)->setPosition(core::vector3df(1.f, 2.f, 3.f));
 		engine->setSceneManager(manager);
-		engine->registerFunction(emptyNative, "benchEmptyNative");
+		engine->registerFunction(script::benchEmptyNative, "benchEmptyNative");
 		engine->executeCode(PropertyScript, "properties.js");
 		engine->executeCode(app::FrameEventRegistryScript, "frame events");
 		engine->executeCode(frameFunctionsScript().c_str(), "frames.js");
