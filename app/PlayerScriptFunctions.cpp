@@ -64,10 +64,12 @@ struct SPlayerContext
 	scene::ISceneManager* Manager = nullptr;
 };
 
-//! The node lies in the active scene: it is the root or below it.
-bool isInActiveScene(const SPlayerContext& p, const scene::ISceneNode* node)
+//! The node lies in the active scene: it is the root or below it. The active
+//! scene is the script engine's, whose check finds the node by pointer, so a
+//! node object whose node is gone is refused without touching the node.
+bool isInActiveScene(script::IScriptEngine* engine, const SPlayerContext& p, const scene::ISceneNode* node)
 {
-	return p.Manager && node && node->isSelfOrAncestor(p.Manager->getRoot());
+	return p.Manager && engine->getSceneManager() == p.Manager && engine->isSceneNodeValid(node);
 }
 
 s32 cloneSceneNode(script::IScriptEngine* engine)
@@ -77,7 +79,7 @@ s32 cloneSceneNode(script::IScriptEngine* engine)
 	if (args.count() != 1 || !p.Manager)
 		return 0;
 	scene::ISceneNode* node = args.node(0);
-	if (!isInActiveScene(p, node) || node == p.Manager->getRoot())
+	if (!isInActiveScene(engine, p, node) || node == p.Manager->getRoot())
 		return 0;
 	scene::ISceneNode* clone = kelv::cloneVNSceneNode(node, p.Manager, false);
 	if (!clone)
@@ -141,7 +143,7 @@ s32 invokeAction(script::IScriptEngine* engine)
 	if (!list)
 		return 0;
 	scene::ISceneNode* node = args.count() >= 2 ? args.node(1) : nullptr;
-	if (args.count() < 2 || args.Bag->getAttributeType(1) != io::EAT_USER_POINTER || !isInActiveScene(p, node))
+	if (args.count() < 2 || args.Bag->getAttributeType(1) != io::EAT_USER_POINTER || !isInActiveScene(engine, p, node))
 		node = p.Manager->getRoot();
 	// The list stays alive while it runs, whatever its actions do.
 	list->grab();
@@ -220,7 +222,7 @@ s32 setActiveCamera(script::IScriptEngine* engine)
 	if (args.count() != 1 || !p.Manager)
 		return 0;
 	scene::ISceneNode* node = args.node(0);
-	if (!isInActiveScene(p, node))
+	if (!isInActiveScene(engine, p, node))
 		return 0;
 	if (node->getType() == scene::ESNT_CAMERA || node->getType() == scene::KELV_CAMERA_TYPE)
 		p.Manager->setActiveCamera(static_cast<scene::ICameraSceneNode*>(node));
@@ -265,7 +267,7 @@ s32 doesLineCollideWithBoundingBox(script::IScriptEngine* engine)
 	if (args.count() != 7 || !p.Manager)
 		return 0;
 	scene::ISceneNode* node = args.node(0);
-	if (!isInActiveScene(p, node))
+	if (!isInActiveScene(engine, p, node))
 		return 0;
 	const core::line3df line(args.number(1), args.number(2), args.number(3), args.number(4), args.number(5),
 		args.number(6));

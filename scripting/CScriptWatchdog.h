@@ -4,6 +4,10 @@
 // budget is per outermost script run (nested runs from natives share it).
 // While a script runs the thread also asks for an interrupt every
 // CheckIntervalMs, so that the engine can look at the script's memory.
+// The thread is woken only when a run starts while it waits idle; a run that
+// starts while it is still counting is taken up at its next check. The
+// budget counts from when the thread takes the run up, so a run may go on
+// up to one check interval longer than its budget.
 #pragma once
 
 #include <atomic>
@@ -45,11 +49,12 @@ private:
 	std::mutex Mutex;
 	std::condition_variable Wake;
 	bool Armed = false;
-	//! The current run has a deadline.
-	bool Limited = false;
+	//! The thread waits for a run to start (and must be woken for it).
+	bool Idle = false;
+	//! Time budget of the current run in milliseconds, 0 for none.
+	u32 BudgetMs = 0;
 	bool Quit = false;
 	u64 Generation = 0;
-	std::chrono::steady_clock::time_point Deadline;
 	std::atomic<bool> Fired{false};
 	std::thread Thread;
 };

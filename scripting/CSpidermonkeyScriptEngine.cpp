@@ -1,5 +1,6 @@
 #include "scripting/CSpidermonkeyScriptEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -172,11 +173,15 @@ struct SNativeFunctions
 {
 	std::unique_ptr<JS::PersistentRootedObject> Function;
 	NativeScriptFunction Native;
+	std::string Name;
 };
 
 struct CSpidermonkeyScriptEngine::SScriptState
 {
-	explicit SScriptState(JSContext* cx) : Global(cx), MemoryInfo(cx), X(cx), Y(cx), Z(cx) {}
+	explicit SScriptState(JSContext* cx)
+		: Global(cx), MemoryInfo(cx), X(cx), Y(cx), Z(cx), Vector3d(cx), GcBytes(cx), MallocBytes(cx)
+	{
+	}
 
 	JS::PersistentRootedObject Global;
 	//! The engine's own view of its memory (its "gcBytes" and "mallocBytes"
@@ -190,15 +195,29 @@ struct CSpidermonkeyScriptEngine::SScriptState
 	//! The keys of a vector argument's coordinates, made once: looking a
 	//! property up by its C name would atomise the name on every call.
 	JS::PersistentRootedId X, Y, Z;
+	//! The key of the global `vector3d`, which makes returned vectors.
+	JS::PersistentRootedId Vector3d;
+	//! The keys of the memory counters of MemoryInfo.
+	JS::PersistentRootedId GcBytes, MallocBytes;
 	//! Argument bags and attributes reused from one native call to the next.
 	CScriptArgumentPool Arguments;
 	//! UTF-8 form of the string argument being converted.
 	std::vector<char> Text;
+	//! The nodes still to visit while a node is validated.
+	std::vector<const scene::ISceneNode*> PendingNodes;
 };
 
 // One script run (evaluation or call). The outermost run starts the time
-// budget, refuses to start while script memory is over its limit, and clears
-// a previous stop once it ends.
+// budget, looks at script memory before it starts, and clears a previous
+// stop once it ends.
+//
+// Memory that earlier runs keep (in globals) counts for later runs. When it
+// is still over the limit after a collection, the run starts all the same,
+// but it may only use what is there: it is checked at every loop and call
+// and stopped as soon as it takes more (beyond a small allowance for
+// temporaries). A run that only reads, or lets go of what is kept
+// (`kept = null`), gets through, so a document can recover; refusing every
+// run would leave the engine unusable for good.
 class CSpidermonkeyScriptEngine::CRunScope
 {
 public:
@@ -208,12 +227,16 @@ public:
 		{
 			Engine.Stopped = false;
 			Engine.Watchdog->arm(Engine.TimeBudgetMs);
-			Allowed = Engine.memoryInUse(false) <= MemoryLimitBytes;
-			if (!Allowed)
+			if (Engine.memoryInUse(false) > MemoryLimitBytes)
 			{
 				// What earlier runs left behind may be garbage by now.
 				JS_GC(Engine.Context);
-				Allowed = Engine.checkMemory();
+				const double kept = Engine.memoryInUse(true);
+				if (kept > MemoryLimitBytes)
+				{
+					Engine.KeptOverLimit = kept;
+					JS_RequestInterruptCallback(Engine.Context);
+				}
 			}
 		}
 	}
@@ -224,13 +247,12 @@ public:
 			Engine.Watchdog->disarm();
 			Engine.LastRunStopped = Engine.Stopped;
 			Engine.Stopped = false;
+			Engine.KeptOverLimit = 0;
 		}
 	}
 	CRunScope(const CRunScope&) = delete;
 	CRunScope& operator=(const CRunScope&) = delete;
 
-	//! False when the run must not start (memory over the limit, logged).
-	bool allowed() const { return Allowed; }
 	//! Ends the run: the promise jobs it queued run now, when it is the
 	//! outermost one.
 	void finish()
@@ -241,7 +263,6 @@ public:
 
 private:
 	CSpidermonkeyScriptEngine& Engine;
-	bool Allowed = true;
 };
 
 CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
@@ -308,7 +329,10 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	JSString* x = JS_AtomizeAndPinString(Context, "x");
 	JSString* y = JS_AtomizeAndPinString(Context, "y");
 	JSString* z = JS_AtomizeAndPinString(Context, "z");
-	if (!x || !y || !z)
+	JSString* vector3d = JS_AtomizeAndPinString(Context, "vector3d");
+	JSString* gcBytes = JS_AtomizeAndPinString(Context, "gcBytes");
+	JSString* mallocBytes = JS_AtomizeAndPinString(Context, "mallocBytes");
+	if (!x || !y || !z || !vector3d || !gcBytes || !mallocBytes)
 	{
 		log("Script engine: could not create the script context.\n");
 		destroyContext();
@@ -317,6 +341,9 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	State->X = JS::PropertyKey::fromPinnedString(x);
 	State->Y = JS::PropertyKey::fromPinnedString(y);
 	State->Z = JS::PropertyKey::fromPinnedString(z);
+	State->Vector3d = JS::PropertyKey::fromPinnedString(vector3d);
+	State->GcBytes = JS::PropertyKey::fromPinnedString(gcBytes);
+	State->MallocBytes = JS::PropertyKey::fromPinnedString(mallocBytes);
 
 	if (registerNatives)
 	{
@@ -386,8 +413,6 @@ bool CSpidermonkeyScriptEngine::executeCode(const c8* code, const c8* fileName)
 bool CSpidermonkeyScriptEngine::evaluate(const std::string& source, const c8* fileName)
 {
 	CRunScope run(*this);
-	if (!run.allowed())
-		return false;
 	JSContext* cx = Context;
 	JS::CompileOptions options(cx);
 	options.setFileAndLine(fileName, 1);
@@ -472,8 +497,6 @@ bool CSpidermonkeyScriptEngine::callFunctionWith(const c8* name, bool withArgume
 	if (!Context || !name || Stopped)
 		return false;
 	CRunScope run(*this);
-	if (!run.allowed())
-		return false;
 	JSContext* cx = Context;
 	JS::RootedObject global(cx, State->Global);
 	JS::RootedValue function(cx);
@@ -510,11 +533,20 @@ bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLen
 {
 	if (!Context || !arrayName)
 		return false;
+	// The list's name as a key, made once for all its entries.
+	JSContext* cx = Context;
+	JSString* atom = JS_AtomizeString(cx, arrayName);
+	if (!atom)
+	{
+		reportFailure("script");
+		return false;
+	}
+	JS::RootedId key(cx, JS::PropertyKey::NonIntAtom(atom));
 	bool ok = true;
 	u32 index = 0;
 	while (!Stopped)
 	{
-		switch (callListEntry(arrayName, index, maxLength))
+		switch (callListEntry(arrayName, key, index, maxLength))
 		{
 		case EListEntry::Called:
 			++index;
@@ -535,16 +567,14 @@ bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLen
 }
 
 CSpidermonkeyScriptEngine::EListEntry CSpidermonkeyScriptEngine::callListEntry(
-	const c8* arrayName, u32 index, u32 maxLength)
+	const c8* arrayName, JS::Handle<JS::PropertyKey> key, u32 index, u32 maxLength)
 {
 	CRunScope run(*this);
-	if (!run.allowed())
-		return EListEntry::Failed;
 	JSContext* cx = Context;
 	JS::RootedObject global(cx, State->Global);
 	JS::RootedValue listValue(cx);
 	bool isArray = false;
-	if (!JS_GetProperty(cx, global, arrayName, &listValue) ||
+	if (!JS_GetPropertyById(cx, global, key, &listValue) ||
 		(listValue.isObject() && !JS::IsArrayObject(cx, listValue, &isArray)))
 	{
 		reportFailure("script");
@@ -700,8 +730,8 @@ double CSpidermonkeyScriptEngine::memoryInUse(bool countNursery)
 	JS::RootedObject info(cx, State->MemoryInfo);
 	JS::RootedValue value(cx);
 	double total = 0;
-	for (const c8* counter : {"gcBytes", "mallocBytes"})
-		if (JS_GetProperty(cx, info, counter, &value) && value.isNumber())
+	for (const JS::PersistentRootedId* counter : {&State->GcBytes, &State->MallocBytes})
+		if (JS_GetPropertyById(cx, info, *counter, &value) && value.isNumber())
 			total += value.toNumber();
 	JS_ClearPendingException(cx);
 	return total;
@@ -709,7 +739,18 @@ double CSpidermonkeyScriptEngine::memoryInUse(bool countNursery)
 
 bool CSpidermonkeyScriptEngine::checkMemory()
 {
-	if (memoryInUse(true) <= MemoryLimitBytes)
+	const double inUse = memoryInUse(true);
+	if (KeptOverLimit > 0)
+	{
+		// A run that started over the limit: it may use what is kept, but
+		// not take more. It is checked again at its next loop or call.
+		if (inUse <= KeptOverLimit + OverLimitAllowanceBytes)
+		{
+			JS_RequestInterruptCallback(Context);
+			return true;
+		}
+	}
+	else if (inUse <= MemoryLimitBytes)
 		return true;
 	char message[96];
 	std::snprintf(message, sizeof(message), "out of memory: scripts may use at most %u MiB", MemoryLimitBytes >> 20);
@@ -743,8 +784,20 @@ bool CSpidermonkeyScriptEngine::registerFunction(
 	SNativeFunctions entry;
 	entry.Function = std::make_unique<JS::PersistentRootedObject>(cx, functionObject);
 	entry.Native = native;
+	entry.Name = name;
 	State->Natives.push_back(std::move(entry));
 	return true;
+}
+
+std::vector<std::string> CSpidermonkeyScriptEngine::getRegisteredFunctionNames() const
+{
+	std::vector<std::string> names;
+	if (!State)
+		return names;
+	for (const SNativeFunctions& entry : State->Natives)
+		if (std::find(names.begin(), names.end(), entry.Name) == names.end())
+			names.push_back(entry.Name);
+	return names;
 }
 
 bool CSpidermonkeyScriptEngine::dispatch(JSContext* context, unsigned argc, JS::Value* vp)
@@ -1053,15 +1106,21 @@ void CSpidermonkeyScriptEngine::setReturnVector(f32 x, f32 y, f32 z)
 	if (!CurrentCall)
 		return;
 	JSContext* cx = Context;
-	// The coordinates go through six decimals, as scripts have always seen them.
+	// The coordinates go through six decimals, as scripts have always seen
+	// them. A multiple of 1/64 has at most six decimals (1/64 = 0.015625),
+	// so the text holds it exactly and reads back as the same number: only
+	// other values need the round trip.
 	auto sixDecimals = [](f32 value) {
+		const double exact = static_cast<double>(value);
+		if (std::floor(exact * 64.0) == exact * 64.0)
+			return exact;
 		char text[64];
-		std::snprintf(text, sizeof(text), "%0.6f", static_cast<double>(value));
+		std::snprintf(text, sizeof(text), "%0.6f", exact);
 		return std::strtod(text, nullptr);
 	};
 	JS::RootedObject global(cx, State->Global);
 	JS::RootedValue constructor(cx);
-	if (!JS_GetProperty(cx, global, "vector3d", &constructor))
+	if (!JS_GetPropertyById(cx, global, State->Vector3d, &constructor))
 		return;
 	JS::RootedValueArray<3> arguments(cx);
 	arguments[0].setNumber(sixDecimals(x));
@@ -1145,10 +1204,12 @@ void CSpidermonkeyScriptEngine::setReturnSceneNode(scene::ISceneNode* node)
 bool CSpidermonkeyScriptEngine::isSceneNodeValid(const scene::ISceneNode* node)
 {
 	scene::ISceneManager* manager = getSceneManager();
-	if (!node || !manager || !manager->getRoot())
+	if (!node || !State || !manager || !manager->getRoot())
 		return false;
 	// Compares pointers only: a node that is gone is never dereferenced.
-	std::vector<const scene::ISceneNode*> pending{manager->getRoot()};
+	// The walk's stack is kept from one call to the next.
+	std::vector<const scene::ISceneNode*>& pending = State->PendingNodes;
+	pending.assign(1, manager->getRoot());
 	while (!pending.empty())
 	{
 		const scene::ISceneNode* current = pending.back();

@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/vector3d.h"
 #include "scripting/IScriptEngine.h"
@@ -106,6 +107,10 @@ public:
 	bool isSceneNodeValid(const scene::ISceneNode* node) override;
 	snd::ISoundEngine* getSoundEngine() override { return SoundEngine; }
 
+	//! The names of the native functions registered so far, each once, in
+	//! the order of their first registration.
+	std::vector<std::string> getRegisteredFunctionNames() const;
+
 	//! False when the context could not be made; every operation then fails.
 	bool hasContext() const { return Context != nullptr; }
 	//! The SpiderMonkey context, for code that works on it directly (it is in
@@ -149,8 +154,9 @@ private:
 		NoList,
 		Failed
 	};
-	//! Calls entry `index` of the list as a run of its own.
-	EListEntry callListEntry(const c8* arrayName, u32 index, u32 maxLength);
+	//! Calls entry `index` of the list as a run of its own; `key` is the
+	//! list's name as a property key.
+	EListEntry callListEntry(const c8* arrayName, JS::Handle<JS::PropertyKey> key, u32 index, u32 maxLength);
 	//! Takes the stopped function out of the list and says so.
 	void removeStoppedListEntry(JS::Handle<JSObject*> list, JS::Handle<JS::Value> function, const c8* arrayName);
 	//! Runs the promise jobs queued so far (at the end of an outermost run).
@@ -161,7 +167,8 @@ private:
 	//! Bytes of script memory in use. With countNursery, young things are
 	//! moved out of the nursery first, so that what they hold is counted.
 	double memoryInUse(bool countNursery);
-	//! False, with the script ended, once the memory in use exceeds the limit.
+	//! False, with the script ended, once the memory in use exceeds the limit
+	//! (for a run that started over it: once it has taken more).
 	bool checkMemory();
 	bool evaluate(const std::string& source, const c8* fileName);
 	//! Logs the pending exception (or the termination) as "file:line:message".
@@ -189,6 +196,12 @@ private:
 	bool Stopped = false;
 	//! The last outermost run ended that way.
 	bool LastRunStopped = false;
+	//! Memory in use when the current outermost run started over the limit
+	//! (what earlier runs keep); 0 when it started within it.
+	double KeptOverLimit = 0;
+	//! What a run that started over the limit may allocate for temporaries
+	//! before it is stopped.
+	static constexpr u32 OverLimitAllowanceBytes = 1u << 20;
 	//! A function list was cut to its longest length (logged once).
 	bool ListCutLogged = false;
 

@@ -29,24 +29,15 @@
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
 
+#include "BenchEmptyNative.h"
 #include "engine/device/OrvaneDevice.h"
 #include "engine/device/orvDeviceFactory.h"
-#include "engine/io/IAttributes.h"
 #include "scripting/CSpidermonkeyScriptEngine.h"
 
 using namespace orv;
 
 namespace
 {
-s32 benchNative(script::IScriptEngine* engine)
-{
-	// What every native does first: take its arguments as an attribute bag.
-	io::IAttributes* args = engine->getCallArguments();
-	benchmark::DoNotOptimize(args);
-	args->drop();
-	return 0;
-}
-
 s32 benchIgnoringNative(script::IScriptEngine* engine)
 {
 	benchmark::DoNotOptimize(engine);
@@ -85,7 +76,7 @@ struct Engine
 		const auto start = std::chrono::steady_clock::now();
 		engine = new script::CSpidermonkeyScriptEngine(device, nullptr, true, false);
 		startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-		engine->registerFunction(benchNative, "benchNative");
+		engine->registerFunction(script::benchEmptyNative, "benchNative");
 		engine->registerFunction(benchIgnoringNative, "benchIgnoringNative");
 		JSContext* cx = engine->getContext();
 		JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));

@@ -131,11 +131,22 @@ struct SSceneToWrite
 	std::function<void(tools::CKelvDocumentWriter&)> Nodes;
 };
 
+//! A file embedded in a document: its kind (CKelvDocumentWriter's
+//! E_EMBEDDED_KIND), name and bytes.
+struct SEmbeddedFileToWrite
+{
+	u32 Kind;
+	std::string Name;
+	std::string Data;
+};
+
 //! A document of 3D scenes on one background colour, the first the start
 //! scene, each with the default camera position (0, 0, -10) looking at the
-//! origin. With a script folder, the classes of the script-defined
-//! behaviours and actions written come from it as embedded scripts.
+//! origin; with a document script and embedded files when given. With a
+//! script folder, the classes of the script-defined behaviours and actions
+//! written come from it as embedded scripts.
 inline std::vector<u8> makeSceneDocument(const char* title, u32 background, const std::vector<SSceneToWrite>& scenes,
+	const std::string& script = "", const std::vector<SEmbeddedFileToWrite>& files = {},
 	const std::string& scriptFolder = "")
 {
 	tools::CKelvDocumentWriter w;
@@ -158,10 +169,14 @@ inline std::vector<u8> makeSceneDocument(const char* title, u32 background, cons
 		tools::endNodeTree(w);
 		tools::endScene(w);
 	}
+	if (!script.empty())
+		tools::writeDocumentScript(w, script);
 	w.endChunk();
-	if (!w.getScriptClassFiles().empty())
+	if (!files.empty() || !w.getScriptClassFiles().empty())
 	{
 		w.beginArchive();
+		for (const SEmbeddedFileToWrite& f : files)
+			w.writeEmbeddedFile(f.Kind, f.Name, f.Data);
 		EXPECT_TRUE(w.writeScriptClassFiles()) << "a script class file is missing in " << scriptFolder;
 		w.endArchive();
 	}

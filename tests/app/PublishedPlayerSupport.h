@@ -60,6 +60,42 @@ inline bool fileExists(const std::string& path)
 	return ::stat(path.c_str(), &st) == 0;
 }
 
+//! A 24-bit BMP of one colour.
+inline std::string solidBmp(u32 width, u32 height, u32 argb)
+{
+	const u32 rowBytes = (width * 3 + 3) & ~3u;
+	const u32 dataSize = rowBytes * height;
+	std::string b;
+	auto u16le = [&](u32 v) { b.push_back(static_cast<char>(v & 0xFF)); b.push_back(static_cast<char>(v >> 8)); };
+	auto u32le = [&](u32 v) { u16le(v & 0xFFFF); u16le(v >> 16); };
+	b += "BM";
+	u32le(54 + dataSize);
+	u32le(0);
+	u32le(54);
+	u32le(40);
+	u32le(width);
+	u32le(height);
+	u16le(1);
+	u16le(24);
+	u32le(0);
+	u32le(dataSize);
+	u32le(2835);
+	u32le(2835);
+	u32le(0);
+	u32le(0);
+	for (u32 y = 0; y < height; ++y)
+	{
+		for (u32 x = 0; x < width; ++x)
+		{
+			b.push_back(static_cast<char>(argb & 0xFF));
+			b.push_back(static_cast<char>((argb >> 8) & 0xFF));
+			b.push_back(static_cast<char>((argb >> 16) & 0xFF));
+		}
+		b.append(rowBytes - width * 3, '\0');
+	}
+	return b;
+}
+
 //! A child process with its output going to a log file.
 class CChild
 {

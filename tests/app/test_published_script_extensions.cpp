@@ -103,7 +103,7 @@ std::vector<u8> scriptDocument()
 			  writeBox(w, 9, "Green", {0, 30, 0}, {8, 8, 8}, Green);
 			  writeBox(w, 8, "Blue", {0, -30, 0}, {8, 8, 8}, Blue, {hideOnKeyC()});
 		  }}},
-		writeScriptFolder());
+		"", {}, writeScriptFolder());
 }
 
 u32 countOf(const SCapture& c, const std::string& line)

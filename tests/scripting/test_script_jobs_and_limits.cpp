@@ -152,16 +152,41 @@ TEST_F(ScriptTest, AFunctionListIsCutAtItsLongestLength)
 	EXPECT_TRUE(logs().Lines.empty()) << "logged once: " << allLogs();
 }
 
-// Last in the file: it leaves the engine at its limit for good.
+// Memory that earlier runs keep counts for later runs: once it is over the
+// limit, a later run may read what is kept but is stopped as soon as it takes
+// more; one that lets the memory go brings the engine back.
 TEST_F(ScriptTest, MemoryKeptByEarlierRunsCountsForLaterRuns)
 {
-	ASSERT_TRUE(Engine->executeCode("var kept = []; function grow() { kept.push(new Float64Array(1 << 20)); }"));
-	// Each call keeps 8 MiB: the calls succeed until the limit is reached;
-	// from then on every run is refused, as nothing it could do fits.
-	bool refused = false;
-	for (int i = 0; i < 20 && !refused; ++i)
-		refused = !Engine->callFunction("grow");
-	EXPECT_TRUE(refused);
-	EXPECT_TRUE(logged("script:0:out of memory: scripts may use at most 64 MiB\n")) << allLogs();
-	EXPECT_FALSE(Engine->executeCode("1"));
+	ASSERT_TRUE(Engine->executeCode("var kept = [];\n"
+									"function grow() { for (var i = 0; i < 8; ++i) kept.push(new Float64Array(1 << 17)); }\n"
+									"function count() { var n = 0; for (var i = 0; i < kept.length; ++i) n += kept[i].length; "
+									"return n; }\n"));
+	// Each call keeps 8 MiB: the calls succeed until the limit is reached.
+	bool stopped = false;
+	int calls = 0;
+	for (; calls < 20 && !stopped; ++calls)
+		stopped = !Engine->callFunction("grow");
+	EXPECT_TRUE(stopped);
+	EXPECT_GE(calls, 7);
+	EXPECT_TRUE(Engine->wasLastRunStopped());
+	EXPECT_TRUE(loggedContaining("out of memory: scripts may use at most 64 MiB\n")) << allLogs();
+
+	// Still over the limit: reading what is kept works, taking more does not.
+	logs().Lines.clear();
+	expectTrue("count() >= 7 * 8 * (1 << 17)");
+	EXPECT_FALSE(Engine->wasLastRunStopped()) << allLogs();
+	EXPECT_FALSE(Engine->callFunction("grow"));
+	EXPECT_TRUE(Engine->wasLastRunStopped());
+	EXPECT_TRUE(loggedContaining("out of memory: scripts may use at most 64 MiB\n")) << allLogs();
+
+	// Letting go of it brings everything back.
+	logs().Lines.clear();
+	EXPECT_TRUE(Engine->executeCode("kept = null;", "release.js")) << allLogs();
+	EXPECT_FALSE(Engine->wasLastRunStopped());
+	expectTrue("new Array(1000).fill(7).length === 1000");
+	ASSERT_TRUE(Engine->executeCode("kept = [];"));
+	EXPECT_TRUE(Engine->callFunction("grow")) << allLogs();
+	expectTrue("count() === 8 * (1 << 17)");
+	EXPECT_TRUE(logs().Lines.empty()) << allLogs();
+	ASSERT_TRUE(Engine->executeCode("kept = null;"));
 }
