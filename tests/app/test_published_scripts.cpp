@@ -113,7 +113,9 @@ vntRegisterOnFrameEvent(function () {
 			EXPECT_TRUE(colorNear(c.pixel(p.X, p.Y), p.Color)) << p.What << " at " << p.X << "," << p.Y;
 		EXPECT_TRUE(c.consoleHas("box at 0,20,0 visible true")) << c.consoleText();
 		if (s.Frame >= 8)
+		{
 			EXPECT_TRUE(c.consoleHas("texture green.bmp")) << c.consoleText();
+		}
 	}
 }
 
