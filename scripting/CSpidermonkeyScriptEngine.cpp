@@ -199,7 +199,7 @@ struct SNativeFunctions
 struct CSpidermonkeyScriptEngine::SScriptState
 {
 	explicit SScriptState(JSContext* cx)
-		: Global(cx), MemoryInfo(cx), ListDriver(cx), ListStep(cx), X(cx), Y(cx), Z(cx), Vector3d(cx), GcBytes(cx), MallocBytes(cx)
+		: Global(cx), MemoryInfo(cx), MallocBytesGetter(cx), ListDriver(cx), ListStep(cx), X(cx), Y(cx), Z(cx), Vector3d(cx)
 	{
 	}
 
@@ -207,6 +207,8 @@ struct CSpidermonkeyScriptEngine::SScriptState
 	//! The engine's own view of its memory (its "gcBytes" and "mallocBytes"
 	//! properties); never given to scripts.
 	JS::PersistentRootedObject MemoryInfo;
+	//! The getter of its "mallocBytes": what things hold outside the heap.
+	JS::PersistentRootedObject MallocBytesGetter;
 	//! Calls the functions of a list one by one from script (a call into
 	//! script from here costs several times a call from script), with
 	//! ListStep between them; see ListDriverSource.
@@ -222,8 +224,6 @@ struct CSpidermonkeyScriptEngine::SScriptState
 	JS::PersistentRootedId X, Y, Z;
 	//! The key of the global `vector3d`, which makes returned vectors.
 	JS::PersistentRootedId Vector3d;
-	//! The keys of the memory counters of MemoryInfo.
-	JS::PersistentRootedId GcBytes, MallocBytes;
 	//! Argument bags and attributes reused from one native call to the next.
 	CScriptArgumentPool Arguments;
 	//! UTF-8 form of the string argument being converted.
@@ -345,9 +345,7 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	JSString* y = JS_AtomizeAndPinString(Context, "y");
 	JSString* z = JS_AtomizeAndPinString(Context, "z");
 	JSString* vector3d = JS_AtomizeAndPinString(Context, "vector3d");
-	JSString* gcBytes = JS_AtomizeAndPinString(Context, "gcBytes");
-	JSString* mallocBytes = JS_AtomizeAndPinString(Context, "mallocBytes");
-	if (!x || !y || !z || !vector3d || !gcBytes || !mallocBytes)
+	if (!x || !y || !z || !vector3d || !findMallocBytesGetter())
 	{
 		log("Script engine: could not create the script context.\n");
 		destroyContext();
@@ -357,8 +355,6 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	State->Y = JS::PropertyKey::fromPinnedString(y);
 	State->Z = JS::PropertyKey::fromPinnedString(z);
 	State->Vector3d = JS::PropertyKey::fromPinnedString(vector3d);
-	State->GcBytes = JS::PropertyKey::fromPinnedString(gcBytes);
-	State->MallocBytes = JS::PropertyKey::fromPinnedString(mallocBytes);
 	if (!makeListDriver())
 	{
 		log("Script engine: could not create the script context.\n");
@@ -819,14 +815,32 @@ double CSpidermonkeyScriptEngine::memoryInUse(bool countNursery)
 		// moved out of the nursery: move them now.
 		JS::AutoDisableGenerationalGC tenure(cx);
 	}
+	// The collected heap's size is a GC parameter; what things hold outside
+	// it only the memory object's getter tells, called without looking it
+	// up (every list function's run starts with this).
+	double total = JS_GetGCParameter(cx, JSGC_BYTES);
 	JS::RootedObject info(cx, State->MemoryInfo);
+	JS::RootedValue getter(cx, JS::ObjectValue(*State->MallocBytesGetter));
 	JS::RootedValue value(cx);
-	double total = 0;
-	for (const JS::PersistentRootedId* counter : {&State->GcBytes, &State->MallocBytes})
-		if (JS_GetPropertyById(cx, info, *counter, &value) && value.isNumber())
-			total += value.toNumber();
+	if (JS::Call(cx, info, getter, JS::HandleValueArray::empty(), &value) && value.isNumber())
+		total += value.toNumber();
 	JS_ClearPendingException(cx);
 	return total;
+}
+
+bool CSpidermonkeyScriptEngine::findMallocBytesGetter()
+{
+	JSContext* cx = Context;
+	JS::RootedObject info(cx, State->MemoryInfo);
+	JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+	if (!JS_GetOwnPropertyDescriptor(cx, info, "mallocBytes", &descriptor) || descriptor.isNothing() ||
+		!descriptor->hasGetter() || !descriptor->getter())
+	{
+		JS_ClearPendingException(cx);
+		return false;
+	}
+	State->MallocBytesGetter = descriptor->getter();
+	return true;
 }
 
 bool CSpidermonkeyScriptEngine::checkMemory()

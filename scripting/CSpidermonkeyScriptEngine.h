@@ -166,6 +166,8 @@ private:
 	//! Bytes of script memory in use. With countNursery, young things are
 	//! moved out of the nursery first, so that what they hold is counted.
 	double memoryInUse(bool countNursery);
+	//! Keeps the getter memoryInUse() calls; false when there is none.
+	bool findMallocBytesGetter();
 	//! False, with the script ended, once the memory in use exceeds the limit
 	//! (for a run that started over it: once it has taken more).
 	bool checkMemory();
