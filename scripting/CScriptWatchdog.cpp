@@ -45,11 +45,18 @@ void CScriptWatchdog::disarm()
 
 void CScriptWatchdog::rearm(u32 budgetMs)
 {
-	BudgetMs.store(budgetMs);
-	// Odd stays odd: a new number for a run under way; from an even
-	// (ended) number to the next odd one.
-	Run.fetch_add(isUnderWay(Run.load()) ? 2 : 1);
-	wakeIfIdle();
+	if (BudgetMs.load(std::memory_order_relaxed) != budgetMs)
+		BudgetMs.store(budgetMs);
+	const u64 run = Run.load(std::memory_order_relaxed);
+	if (!isUnderWay(run))
+	{
+		arm(budgetMs);
+		return;
+	}
+	// A new number for a run under way. Only this thread writes the number,
+	// and the watchdog thread is not idle while a run is under way (arm()
+	// woke it), so a plain store does.
+	Run.store(run + 2, std::memory_order_release);
 }
 
 void CScriptWatchdog::wakeIfIdle()

@@ -64,19 +64,20 @@ const c8* const VectorPrelude =
 
 // The driver of function lists: calls list[index]() for each index in turn,
 // reading the list and its length anew before each call as a script loop
-// over it would, with step(list, function, index) before each call. Returns
+// over it would, with step(list, function, index, malloc bytes) before each
+// call (the memory getter is cheaper to call from script than from here). Returns
 // the index past the end, -1 when the global is no array, or -(index + 2)
 // after cutting a list that had grown past `max`. It keeps Array.isArray as
 // it was when the engine started, so scripts cannot change what it does. One
 // line: an error it meets reads as "script:0:...", as from outside script.
 const c8* const ListDriverSource = "(function () { var isArray = Array.isArray; "
-								   "return function (global, name, index, max, step) { "
+								   "return function (global, name, index, max, step, mallocBytes) { "
 								   "for (;;) { "
 								   "var list = global[name]; "
 								   "if (!isArray(list)) return -1; "
 								   "if (list.length > max) { list.length = max; return -2 - index; } "
 								   "if (index >= list.length) return index; "
-								   "step(list, list[index], index); "
+								   "step(list, list[index], index, mallocBytes()); "
 								   "list[index](); "
 								   "++index; "
 								   "} }; })()";
@@ -199,7 +200,8 @@ struct SNativeFunctions
 struct CSpidermonkeyScriptEngine::SScriptState
 {
 	explicit SScriptState(JSContext* cx)
-		: Global(cx), MemoryInfo(cx), MallocBytesGetter(cx), ListDriver(cx), ListStep(cx), X(cx), Y(cx), Z(cx), Vector3d(cx)
+		: Global(cx), MemoryInfo(cx), MallocBytesGetter(cx), ZoneMallocBytesGetter(cx), ListDriver(cx),
+		  ListStep(cx), ListNameString(cx), X(cx), Y(cx), Z(cx), Vector3d(cx)
 	{
 	}
 
@@ -209,11 +211,17 @@ struct CSpidermonkeyScriptEngine::SScriptState
 	JS::PersistentRootedObject MemoryInfo;
 	//! The getter of its "mallocBytes": what things hold outside the heap.
 	JS::PersistentRootedObject MallocBytesGetter;
+	//! The same for the zone of the global, where scripts' things live:
+	//! it only reads a counter, where the one above adds up every zone.
+	JS::PersistentRootedObject ZoneMallocBytesGetter;
 	//! Calls the functions of a list one by one from script (a call into
 	//! script from here costs several times a call from script), with
 	//! ListStep between them; see ListDriverSource.
 	JS::PersistentRootedObject ListDriver;
 	JS::PersistentRootedObject ListStep;
+	//! The name of the list called last, as text and as a script string.
+	std::string ListName;
+	JS::PersistentRootedString ListNameString;
 	JS::Realm* OldRealm = nullptr;
 	bool InRealm = false;
 	//! Indexed by the number kept in each native function's reserved slot.
@@ -252,7 +260,7 @@ public:
 		{
 			Engine.Stopped = false;
 			Engine.Watchdog->arm(Engine.TimeBudgetMs);
-			Engine.checkKeptMemory();
+			Engine.checkKeptMemory(Engine.memoryInUse(false));
 		}
 	}
 	~CRunScope()
@@ -587,18 +595,25 @@ bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLen
 	if (!Context || !arrayName || Stopped)
 		return false;
 	JSContext* cx = Context;
-	JS::RootedString name(cx, JS_AtomizeString(cx, arrayName));
-	if (!name)
+	// The player calls the same list every frame: its name is made a
+	// script string once.
+	if (!State->ListNameString || State->ListName != arrayName)
 	{
-		reportFailure("script");
-		return false;
+		State->ListNameString = JS_AtomizeString(cx, arrayName);
+		if (!State->ListNameString)
+		{
+			reportFailure("script");
+			return false;
+		}
+		State->ListName = arrayName;
 	}
+	JS::RootedString name(cx, State->ListNameString);
 	SListCall call(cx);
 	call.Name = arrayName;
 	SListCall* outerList = CurrentList;
 	CurrentList = &call;
 	JS::RootedValue driver(cx, JS::ObjectValue(*State->ListDriver));
-	JS::RootedValueArray<5> arguments(cx);
+	JS::RootedValueArray<6> arguments(cx);
 	JS::RootedValue result(cx);
 	bool ok = true;
 	bool done = false;
@@ -615,6 +630,7 @@ bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLen
 		arguments[2].setNumber(index);
 		arguments[3].setNumber(maxLength);
 		arguments[4].setObject(*State->ListStep);
+		arguments[5].setObject(*State->ZoneMallocBytesGetter);
 		if (JS_CallFunctionValue(cx, nullptr, driver, arguments, &result) && result.isNumber())
 		{
 			const double end = result.toNumber();
@@ -664,7 +680,8 @@ bool CSpidermonkeyScriptEngine::listStep(JSContext* context, unsigned argc, JS::
 {
 	JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
 	auto* engine = static_cast<CSpidermonkeyScriptEngine*>(JS_GetContextPrivate(context));
-	if (!engine || !engine->CurrentList || argc < 3 || !args[0].isObject() || !args[2].isNumber())
+	if (!engine || !engine->CurrentList || argc < 4 || !args[0].isObject() || !args[2].isNumber() ||
+		!args[3].isNumber())
 	{
 		JS_ReportErrorASCII(context, "function list step out of place");
 		return false;
@@ -674,7 +691,7 @@ bool CSpidermonkeyScriptEngine::listStep(JSContext* context, unsigned argc, JS::
 	SListCall& call = *engine->CurrentList;
 	// Nested lists (called from a native) share the run of their caller.
 	if (call.Started && engine->RunDepth == 1)
-		engine->nextListRun();
+		engine->nextListRun(args[3].toNumber());
 	call.List = &args[0].toObject();
 	call.Function = args[1];
 	call.Index = static_cast<u32>(args[2].toNumber());
@@ -690,7 +707,7 @@ bool CSpidermonkeyScriptEngine::listStep(JSContext* context, unsigned argc, JS::
 	return true;
 }
 
-void CSpidermonkeyScriptEngine::nextListRun()
+void CSpidermonkeyScriptEngine::nextListRun(double mallocBytes)
 {
 	// The run of the function before ends as CRunScope ends a run: the
 	// promise jobs it queued run within its budget first.
@@ -700,12 +717,14 @@ void CSpidermonkeyScriptEngine::nextListRun()
 	Stopped = false;
 	KeptOverLimit = 0;
 	Watchdog->rearm(TimeBudgetMs);
-	checkKeptMemory();
+	// The zone of the scripts' things only: the runtime's totals take a lock
+	// and add up every zone, which costs more than a frame function.
+	checkKeptMemory(static_cast<double>(js::GetGCHeapUsageForObjectZone(State->Global)) + mallocBytes);
 }
 
-void CSpidermonkeyScriptEngine::checkKeptMemory()
+void CSpidermonkeyScriptEngine::checkKeptMemory(double inUse)
 {
-	if (memoryInUse(false) <= MemoryLimitBytes)
+	if (inUse <= MemoryLimitBytes)
 		return;
 	// What earlier runs left behind may be garbage by now.
 	JS_GC(Context);
@@ -828,19 +847,36 @@ double CSpidermonkeyScriptEngine::memoryInUse(bool countNursery)
 	return total;
 }
 
+namespace
+{
+// The getter of an object's own accessor property, null when there is none.
+JSObject* findGetter(JSContext* cx, JS::HandleObject object, const c8* name)
+{
+	JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+	if (!JS_GetOwnPropertyDescriptor(cx, object, name, &descriptor) || descriptor.isNothing() ||
+		!descriptor->hasGetter())
+	{
+		JS_ClearPendingException(cx);
+		return nullptr;
+	}
+	return descriptor->getter();
+}
+} // namespace
+
 bool CSpidermonkeyScriptEngine::findMallocBytesGetter()
 {
 	JSContext* cx = Context;
 	JS::RootedObject info(cx, State->MemoryInfo);
-	JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
-	if (!JS_GetOwnPropertyDescriptor(cx, info, "mallocBytes", &descriptor) || descriptor.isNothing() ||
-		!descriptor->hasGetter() || !descriptor->getter())
+	JS::RootedValue zone(cx);
+	if (!JS_GetProperty(cx, info, "zone", &zone) || !zone.isObject())
 	{
 		JS_ClearPendingException(cx);
 		return false;
 	}
-	State->MallocBytesGetter = descriptor->getter();
-	return true;
+	JS::RootedObject zoneInfo(cx, &zone.toObject());
+	State->MallocBytesGetter = findGetter(cx, info, "mallocBytes");
+	State->ZoneMallocBytesGetter = findGetter(cx, zoneInfo, "mallocBytes");
+	return State->MallocBytesGetter && State->ZoneMallocBytesGetter;
 }
 
 bool CSpidermonkeyScriptEngine::checkMemory()

@@ -146,13 +146,15 @@ private:
 	struct SListCall;
 	//! Called by the list driver before each function of a list: the run of
 	//! the function before ends (its promise jobs run) and this one's starts
-	//! with a fresh time budget. Arguments: the list, the function, its index.
+	//! with a fresh time budget. Arguments: the list, the function, its index
+	//! and the bytes things hold outside the heap (see memoryInUse).
 	static bool listStep(JSContext* context, unsigned argc, JS::Value* vp);
 	//! Ends the outermost run of one list function and starts the next.
-	void nextListRun();
-	//! At the start of an outermost run: memory that earlier runs keep over
-	//! the limit puts the run on a short leash (see CRunScope).
-	void checkKeptMemory();
+	void nextListRun(double mallocBytes);
+	//! At the start of an outermost run, with the memory in use without the
+	//! nursery: memory that earlier runs keep over the limit puts the run on
+	//! a short leash (see CRunScope).
+	void checkKeptMemory(double inUse);
 	//! Makes the list driver and its step function (before any document
 	//! script runs, so the driver sees the original built-ins).
 	bool makeListDriver();
