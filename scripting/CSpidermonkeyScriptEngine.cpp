@@ -65,19 +65,20 @@ const c8* const VectorPrelude =
 // The driver of function lists: calls list[index]() for each index in turn,
 // reading the list and its length anew before each call as a script loop
 // over it would, with step(list, function, index, malloc bytes) before each
-// call (the memory getter is cheaper to call from script than from here). Returns
-// the index past the end, -1 when the global is no array, or -(index + 2)
-// after cutting a list that had grown past `max`. It keeps Array.isArray as
-// it was when the engine started, so scripts cannot change what it does. One
-// line: an error it meets reads as "script:0:...", as from outside script.
+// call; `memory` is the engine's zone memory object (its getter is cheaper to
+// reach from script than from here). Returns the index past the end, -1 when
+// the global is no array, or -(index + 2) after cutting a list that had grown
+// past `max`. It keeps Array.isArray as it was when the engine started, so
+// scripts cannot change what it does. One line: an error it meets reads as
+// "script:0:...", as from outside script.
 const c8* const ListDriverSource = "(function () { var isArray = Array.isArray; "
-								   "return function (global, name, index, max, step, mallocBytes) { "
+								   "return function (global, name, index, max, step, memory) { "
 								   "for (;;) { "
 								   "var list = global[name]; "
 								   "if (!isArray(list)) return -1; "
 								   "if (list.length > max) { list.length = max; return -2 - index; } "
 								   "if (index >= list.length) return index; "
-								   "step(list, list[index], index, mallocBytes()); "
+								   "step(list, list[index], index, memory.mallocBytes); "
 								   "list[index](); "
 								   "++index; "
 								   "} }; })()";
@@ -200,7 +201,7 @@ struct SNativeFunctions
 struct CSpidermonkeyScriptEngine::SScriptState
 {
 	explicit SScriptState(JSContext* cx)
-		: Global(cx), MemoryInfo(cx), MallocBytesGetter(cx), ZoneMallocBytesGetter(cx), ListDriver(cx),
+		: Global(cx), MemoryInfo(cx), MallocBytesGetter(cx), ZoneMemoryInfo(cx), ListDriver(cx),
 		  ListStep(cx), ListNameString(cx), X(cx), Y(cx), Z(cx), Vector3d(cx)
 	{
 	}
@@ -211,9 +212,10 @@ struct CSpidermonkeyScriptEngine::SScriptState
 	JS::PersistentRootedObject MemoryInfo;
 	//! The getter of its "mallocBytes": what things hold outside the heap.
 	JS::PersistentRootedObject MallocBytesGetter;
-	//! The same for the zone of the global, where scripts' things live:
-	//! it only reads a counter, where the one above adds up every zone.
-	JS::PersistentRootedObject ZoneMallocBytesGetter;
+	//! MemoryInfo's "zone": the memory of the global's zone, where scripts'
+	//! things live. Its "mallocBytes" only reads a counter, where the getter
+	//! above adds up every zone.
+	JS::PersistentRootedObject ZoneMemoryInfo;
 	//! Calls the functions of a list one by one from script (a call into
 	//! script from here costs several times a call from script), with
 	//! ListStep between them; see ListDriverSource.
@@ -630,7 +632,7 @@ bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLen
 		arguments[2].setNumber(index);
 		arguments[3].setNumber(maxLength);
 		arguments[4].setObject(*State->ListStep);
-		arguments[5].setObject(*State->ZoneMallocBytesGetter);
+		arguments[5].setObject(*State->ZoneMemoryInfo);
 		if (JS_CallFunctionValue(cx, nullptr, driver, arguments, &result) && result.isNumber())
 		{
 			const double end = result.toNumber();
@@ -875,8 +877,9 @@ bool CSpidermonkeyScriptEngine::findMallocBytesGetter()
 	}
 	JS::RootedObject zoneInfo(cx, &zone.toObject());
 	State->MallocBytesGetter = findGetter(cx, info, "mallocBytes");
-	State->ZoneMallocBytesGetter = findGetter(cx, zoneInfo, "mallocBytes");
-	return State->MallocBytesGetter && State->ZoneMallocBytesGetter;
+	State->ZoneMemoryInfo = zoneInfo;
+	// The list driver reads the zone's "mallocBytes".
+	return State->MallocBytesGetter && findGetter(cx, zoneInfo, "mallocBytes");
 }
 
 bool CSpidermonkeyScriptEngine::checkMemory()

@@ -147,7 +147,7 @@ private:
 	//! Called by the list driver before each function of a list: the run of
 	//! the function before ends (its promise jobs run) and this one's starts
 	//! with a fresh time budget. Arguments: the list, the function, its index
-	//! and the bytes things hold outside the heap (see memoryInUse).
+	//! and the bytes the scripts' zone holds outside the heap.
 	static bool listStep(JSContext* context, unsigned argc, JS::Value* vp);
 	//! Ends the outermost run of one list function and starts the next.
 	void nextListRun(double mallocBytes);
@@ -168,7 +168,8 @@ private:
 	//! Bytes of script memory in use. With countNursery, young things are
 	//! moved out of the nursery first, so that what they hold is counted.
 	double memoryInUse(bool countNursery);
-	//! Keeps the getter memoryInUse() calls; false when there is none.
+	//! Keeps the getter memoryInUse() calls and the zone memory object the
+	//! list driver reads; false when there are none.
 	bool findMallocBytesGetter();
 	//! False, with the script ended, once the memory in use exceeds the limit
 	//! (for a run that started over it: once it has taken more).
