@@ -622,9 +622,9 @@ bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLen
 	u32 index = 0;
 	while (!done)
 	{
-		// One outermost run per function: the driver's step ends each
-		// function's run and starts the next. A run that is stopped ends
-		// here, and the driver goes on in a run of its own.
+		// The driver starts as an outermost run; its step ends each
+		// function's run and starts the next. A stopped run ends here, and
+		// the driver goes on after the stopped function in a new one.
 		CRunScope run(*this);
 		call.Started = false;
 		arguments[0].setObject(*State->Global);
@@ -660,6 +660,8 @@ bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLen
 			removeStoppedListEntry(call.List, call.Function, arrayName);
 			index = call.Index;
 			ok = false;
+			// Called from a native, the stop ends the run of the caller too.
+			done = RunDepth > 1;
 		}
 		else
 		{

@@ -15,6 +15,10 @@
 //   the script is interrupted; this also ends endless loops.
 // Promise jobs (the reactions of promises and the continuations of async
 // functions) run at the end of each outermost run, within its time budget.
+// Function lists (the frame events) are called by a small script driver
+// rather than one call into script per function, which costs several times
+// the function itself; between two functions a native step ends one run and
+// starts the next, so each still has its own budget, memory check and jobs.
 //
 // SpiderMonkey can be initialised once per process and runs one context per
 // thread, so there is at most one engine alive at a time; a second engine
