@@ -14,6 +14,7 @@
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/GCAPI.h>
+#include <js/friend/ErrorMessages.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
 #include <js/Array.h>
@@ -60,6 +61,27 @@ const c8* const VectorPrelude =
 	"l; this.y *= l; this.z *= l; } }\n"
 	"vector3d.prototype.toString = function() { return \"(\" + this.x + \", \" + this.y + \", \" + this.z + "
 	"\")\"; }\n";
+
+// The driver of function lists: calls list[index]() for each index in turn,
+// reading the list and its length anew before each call as a script loop
+// over it would, with step(list, function, index, malloc bytes) before each
+// call; `memory` is the engine's zone memory object (its getter is cheaper to
+// reach from script than from here). Returns the index past the end, -1 when
+// the global is no array, or -(index + 2) after cutting a list that had grown
+// past `max`. It keeps Array.isArray as it was when the engine started, so
+// scripts cannot change what it does. One line: an error it meets reads as
+// "script:0:...", as from outside script.
+const c8* const ListDriverSource = "(function () { var isArray = Array.isArray; "
+								   "return function (global, name, index, max, step, memory) { "
+								   "for (;;) { "
+								   "var list = global[name]; "
+								   "if (!isArray(list)) return -1; "
+								   "if (list.length > max) { list.length = max; return -2 - index; } "
+								   "if (index >= list.length) return index; "
+								   "step(list, list[index], index, memory.mallocBytes); "
+								   "list[index](); "
+								   "++index; "
+								   "} }; })()";
 
 const JSClass GlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
@@ -179,7 +201,8 @@ struct SNativeFunctions
 struct CSpidermonkeyScriptEngine::SScriptState
 {
 	explicit SScriptState(JSContext* cx)
-		: Global(cx), MemoryInfo(cx), X(cx), Y(cx), Z(cx), Vector3d(cx), GcBytes(cx), MallocBytes(cx)
+		: Global(cx), MemoryInfo(cx), MallocBytesGetter(cx), ZoneMemoryInfo(cx), ListDriver(cx),
+		  ListStep(cx), ListNameString(cx), X(cx), Y(cx), Z(cx), Vector3d(cx)
 	{
 	}
 
@@ -187,6 +210,20 @@ struct CSpidermonkeyScriptEngine::SScriptState
 	//! The engine's own view of its memory (its "gcBytes" and "mallocBytes"
 	//! properties); never given to scripts.
 	JS::PersistentRootedObject MemoryInfo;
+	//! The getter of its "mallocBytes": what things hold outside the heap.
+	JS::PersistentRootedObject MallocBytesGetter;
+	//! MemoryInfo's "zone": the memory of the global's zone, where scripts'
+	//! things live. Its "mallocBytes" only reads a counter, where the getter
+	//! above adds up every zone.
+	JS::PersistentRootedObject ZoneMemoryInfo;
+	//! Calls the functions of a list one by one from script (a call into
+	//! script from here costs several times a call from script), with
+	//! ListStep between them; see ListDriverSource.
+	JS::PersistentRootedObject ListDriver;
+	JS::PersistentRootedObject ListStep;
+	//! The name of the list called last, as text and as a script string.
+	std::string ListName;
+	JS::PersistentRootedString ListNameString;
 	JS::Realm* OldRealm = nullptr;
 	bool InRealm = false;
 	//! Indexed by the number kept in each native function's reserved slot.
@@ -197,8 +234,6 @@ struct CSpidermonkeyScriptEngine::SScriptState
 	JS::PersistentRootedId X, Y, Z;
 	//! The key of the global `vector3d`, which makes returned vectors.
 	JS::PersistentRootedId Vector3d;
-	//! The keys of the memory counters of MemoryInfo.
-	JS::PersistentRootedId GcBytes, MallocBytes;
 	//! Argument bags and attributes reused from one native call to the next.
 	CScriptArgumentPool Arguments;
 	//! UTF-8 form of the string argument being converted.
@@ -227,17 +262,7 @@ public:
 		{
 			Engine.Stopped = false;
 			Engine.Watchdog->arm(Engine.TimeBudgetMs);
-			if (Engine.memoryInUse(false) > MemoryLimitBytes)
-			{
-				// What earlier runs left behind may be garbage by now.
-				JS_GC(Engine.Context);
-				const double kept = Engine.memoryInUse(true);
-				if (kept > MemoryLimitBytes)
-				{
-					Engine.KeptOverLimit = kept;
-					JS_RequestInterruptCallback(Engine.Context);
-				}
-			}
+			Engine.checkKeptMemory(Engine.memoryInUse(false));
 		}
 	}
 	~CRunScope()
@@ -330,9 +355,7 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	JSString* y = JS_AtomizeAndPinString(Context, "y");
 	JSString* z = JS_AtomizeAndPinString(Context, "z");
 	JSString* vector3d = JS_AtomizeAndPinString(Context, "vector3d");
-	JSString* gcBytes = JS_AtomizeAndPinString(Context, "gcBytes");
-	JSString* mallocBytes = JS_AtomizeAndPinString(Context, "mallocBytes");
-	if (!x || !y || !z || !vector3d || !gcBytes || !mallocBytes)
+	if (!x || !y || !z || !vector3d || !findMallocBytesGetter())
 	{
 		log("Script engine: could not create the script context.\n");
 		destroyContext();
@@ -342,8 +365,12 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(
 	State->Y = JS::PropertyKey::fromPinnedString(y);
 	State->Z = JS::PropertyKey::fromPinnedString(z);
 	State->Vector3d = JS::PropertyKey::fromPinnedString(vector3d);
-	State->GcBytes = JS::PropertyKey::fromPinnedString(gcBytes);
-	State->MallocBytes = JS::PropertyKey::fromPinnedString(mallocBytes);
+	if (!makeListDriver())
+	{
+		log("Script engine: could not create the script context.\n");
+		destroyContext();
+		return;
+	}
 
 	if (registerNatives)
 	{
@@ -529,104 +556,188 @@ bool CSpidermonkeyScriptEngine::callFunctionWith(const c8* name, bool withArgume
 	return ok;
 }
 
-bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLength)
+struct CSpidermonkeyScriptEngine::SListCall
 {
-	if (!Context || !arrayName)
-		return false;
-	// The list's name as a key, made once for all its entries.
+	explicit SListCall(JSContext* cx) : List(cx), Function(cx) {}
+	JS::RootedObject List;
+	JS::RootedValue Function;
+	//! The list's global name.
+	const c8* Name = nullptr;
+	u32 Index = 0;
+	//! A function of the list was started in the current run.
+	bool Started = false;
+};
+
+bool CSpidermonkeyScriptEngine::makeListDriver()
+{
 	JSContext* cx = Context;
-	JSString* atom = JS_AtomizeString(cx, arrayName);
-	if (!atom)
+	JS::CompileOptions options(cx);
+	options.setFileAndLine("script", 0);
+	JS::SourceText<mozilla::Utf8Unit> text;
+	JS::RootedValue driver(cx);
+	if (!text.init(cx, ListDriverSource, std::strlen(ListDriverSource), JS::SourceOwnership::Borrowed) ||
+		!JS::Evaluate(cx, options, text, &driver) || !driver.isObject())
 	{
-		reportFailure("script");
+		JS_ClearPendingException(cx);
 		return false;
 	}
-	JS::RootedId key(cx, JS::PropertyKey::NonIntAtom(atom));
-	bool ok = true;
-	u32 index = 0;
-	while (!Stopped)
+	State->ListDriver = &driver.toObject();
+	JSFunction* step = JS_NewFunction(cx, listStep, 3, 0, "step");
+	if (!step)
 	{
-		switch (callListEntry(arrayName, key, index, maxLength))
-		{
-		case EListEntry::Called:
-			++index;
-			break;
-		case EListEntry::Removed:
-			// The next function has moved into this place.
-			ok = false;
-			break;
-		case EListEntry::End:
-			return ok;
-		case EListEntry::NoList:
-		case EListEntry::Failed:
-			// An error ends the calls of this list, as it ends a script loop.
-			return false;
-		}
+		JS_ClearPendingException(cx);
+		return false;
 	}
-	return false;
+	State->ListStep = JS_GetFunctionObject(step);
+	return true;
 }
 
-CSpidermonkeyScriptEngine::EListEntry CSpidermonkeyScriptEngine::callListEntry(
-	const c8* arrayName, JS::Handle<JS::PropertyKey> key, u32 index, u32 maxLength)
+bool CSpidermonkeyScriptEngine::callFunctionList(const c8* arrayName, u32 maxLength)
 {
-	CRunScope run(*this);
+	if (!Context || !arrayName || Stopped)
+		return false;
 	JSContext* cx = Context;
-	JS::RootedObject global(cx, State->Global);
-	JS::RootedValue listValue(cx);
-	bool isArray = false;
-	if (!JS_GetPropertyById(cx, global, key, &listValue) ||
-		(listValue.isObject() && !JS::IsArrayObject(cx, listValue, &isArray)))
+	// The player calls the same list every frame: its name is made a
+	// script string once.
+	if (!State->ListNameString || State->ListName != arrayName)
 	{
-		reportFailure("script");
-		return EListEntry::Failed;
-	}
-	if (!isArray)
-		return EListEntry::NoList;
-	JS::RootedObject list(cx, &listValue.toObject());
-	uint32_t length = 0;
-	if (!JS::GetArrayLength(cx, list, &length))
-	{
-		reportFailure("script");
-		return EListEntry::Failed;
-	}
-	if (length > maxLength)
-	{
-		if (!JS::SetArrayLength(cx, list, maxLength))
+		State->ListNameString = JS_AtomizeString(cx, arrayName);
+		if (!State->ListNameString)
 		{
 			reportFailure("script");
-			return EListEntry::Failed;
+			return false;
 		}
-		length = maxLength;
-		if (!ListCutLogged)
-		{
-			ListCutLogged = true;
-			char message[160];
-			std::snprintf(message, sizeof(message), "%s holds more than %u functions; the newest are dropped",
-				arrayName, maxLength);
-			logError("script", 0, message);
-		}
+		State->ListName = arrayName;
 	}
-	if (index >= length)
-		return EListEntry::End;
-
-	JS::RootedValue function(cx);
+	JS::RootedString name(cx, State->ListNameString);
+	SListCall call(cx);
+	call.Name = arrayName;
+	SListCall* outerList = CurrentList;
+	CurrentList = &call;
+	JS::RootedValue driver(cx, JS::ObjectValue(*State->ListDriver));
+	JS::RootedValueArray<6> arguments(cx);
 	JS::RootedValue result(cx);
-	// Called as list[index](), so `this` is the list.
-	if (JS_GetElement(cx, list, index, &function) &&
-		JS_CallFunctionValue(cx, list, function, JS::HandleValueArray::empty(), &result))
+	bool ok = true;
+	bool done = false;
+	u32 index = 0;
+	while (!done)
 	{
-		run.finish();
-		return EListEntry::Called;
+		// The driver starts as an outermost run; its step ends each
+		// function's run and starts the next. A stopped run ends here, and
+		// the driver goes on after the stopped function in a new one.
+		CRunScope run(*this);
+		call.Started = false;
+		arguments[0].setObject(*State->Global);
+		arguments[1].setString(name);
+		arguments[2].setNumber(index);
+		arguments[3].setNumber(maxLength);
+		arguments[4].setObject(*State->ListStep);
+		arguments[5].setObject(*State->ZoneMemoryInfo);
+		if (JS_CallFunctionValue(cx, nullptr, driver, arguments, &result) && result.isNumber())
+		{
+			const double end = result.toNumber();
+			run.finish();
+			if (end <= -2)
+			{
+				// Cut to its longest length: go on where the driver was.
+				index = static_cast<u32>(-end - 2);
+				if (!ListCutLogged)
+				{
+					ListCutLogged = true;
+					char message[160];
+					std::snprintf(message, sizeof(message),
+						"%s holds more than %u functions; the newest are dropped", arrayName, maxLength);
+					logError("script", 0, message);
+				}
+				continue;
+			}
+			ok = ok && end >= 0;
+			done = true;
+		}
+		else if (Stopped && call.Started)
+		{
+			// The next function has moved into the stopped one's place.
+			removeStoppedListEntry(call.List, call.Function, arrayName);
+			index = call.Index;
+			ok = false;
+			// Called from a native, the stop ends the run of the caller too.
+			done = RunDepth > 1;
+		}
+		else
+		{
+			// An error ends the calls of this list, as it ends a script loop.
+			if (!Stopped)
+			{
+				reportFailure("script");
+				collectAfterFailure();
+				run.finish();
+			}
+			ok = false;
+			done = true;
+		}
 	}
-	if (Stopped)
+	CurrentList = outerList;
+	return ok;
+}
+
+bool CSpidermonkeyScriptEngine::listStep(JSContext* context, unsigned argc, JS::Value* vp)
+{
+	JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+	auto* engine = static_cast<CSpidermonkeyScriptEngine*>(JS_GetContextPrivate(context));
+	if (!engine || !engine->CurrentList || argc < 4 || !args[0].isObject() || !args[2].isNumber() ||
+		!args[3].isNumber())
 	{
-		removeStoppedListEntry(list, function, arrayName);
-		return EListEntry::Removed;
+		JS_ReportErrorASCII(context, "function list step out of place");
+		return false;
 	}
-	reportFailure("script");
-	collectAfterFailure();
-	run.finish();
-	return EListEntry::Failed;
+	if (engine->Stopped)
+		return false;
+	SListCall& call = *engine->CurrentList;
+	// Nested lists (called from a native) share the run of their caller.
+	if (call.Started && engine->RunDepth == 1)
+		engine->nextListRun(args[3].toNumber());
+	call.List = &args[0].toObject();
+	call.Function = args[1];
+	call.Index = static_cast<u32>(args[2].toNumber());
+	call.Started = true;
+	args.rval().setUndefined();
+	if (!call.Function.isObject() || !JS::IsCallable(&call.Function.toObject()))
+	{
+		// Named by the list and the place in it, not the driver's code.
+		const std::string place = std::string(call.Name) + "[" + std::to_string(call.Index) + "]";
+		JS_ReportErrorNumberUTF8(context, js::GetErrorMessage, nullptr, JSMSG_NOT_FUNCTION, place.c_str());
+		return false;
+	}
+	return true;
+}
+
+void CSpidermonkeyScriptEngine::nextListRun(double mallocBytes)
+{
+	// The run of the function before ends as CRunScope ends a run: the
+	// promise jobs it queued run within its budget first.
+	if (!Jobs->empty())
+		runPendingJobs();
+	LastRunStopped = Stopped;
+	Stopped = false;
+	KeptOverLimit = 0;
+	Watchdog->rearm(TimeBudgetMs);
+	// The zone of the scripts' things only: the runtime's totals take a lock
+	// and add up every zone, which costs more than a frame function.
+	checkKeptMemory(static_cast<double>(js::GetGCHeapUsageForObjectZone(State->Global)) + mallocBytes);
+}
+
+void CSpidermonkeyScriptEngine::checkKeptMemory(double inUse)
+{
+	if (inUse <= MemoryLimitBytes)
+		return;
+	// What earlier runs left behind may be garbage by now.
+	JS_GC(Context);
+	const double kept = memoryInUse(true);
+	if (kept > MemoryLimitBytes)
+	{
+		KeptOverLimit = kept;
+		JS_RequestInterruptCallback(Context);
+	}
 }
 
 void CSpidermonkeyScriptEngine::removeStoppedListEntry(
@@ -727,14 +838,50 @@ double CSpidermonkeyScriptEngine::memoryInUse(bool countNursery)
 		// moved out of the nursery: move them now.
 		JS::AutoDisableGenerationalGC tenure(cx);
 	}
+	// The collected heap's size is a GC parameter; what things hold outside
+	// it only the memory object's getter tells, called without looking it
+	// up (every list function's run starts with this).
+	double total = JS_GetGCParameter(cx, JSGC_BYTES);
 	JS::RootedObject info(cx, State->MemoryInfo);
+	JS::RootedValue getter(cx, JS::ObjectValue(*State->MallocBytesGetter));
 	JS::RootedValue value(cx);
-	double total = 0;
-	for (const JS::PersistentRootedId* counter : {&State->GcBytes, &State->MallocBytes})
-		if (JS_GetPropertyById(cx, info, *counter, &value) && value.isNumber())
-			total += value.toNumber();
+	if (JS::Call(cx, info, getter, JS::HandleValueArray::empty(), &value) && value.isNumber())
+		total += value.toNumber();
 	JS_ClearPendingException(cx);
 	return total;
+}
+
+namespace
+{
+// The getter of an object's own accessor property, null when there is none.
+JSObject* findGetter(JSContext* cx, JS::HandleObject object, const c8* name)
+{
+	JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+	if (!JS_GetOwnPropertyDescriptor(cx, object, name, &descriptor) || descriptor.isNothing() ||
+		!descriptor->hasGetter())
+	{
+		JS_ClearPendingException(cx);
+		return nullptr;
+	}
+	return descriptor->getter();
+}
+} // namespace
+
+bool CSpidermonkeyScriptEngine::findMallocBytesGetter()
+{
+	JSContext* cx = Context;
+	JS::RootedObject info(cx, State->MemoryInfo);
+	JS::RootedValue zone(cx);
+	if (!JS_GetProperty(cx, info, "zone", &zone) || !zone.isObject())
+	{
+		JS_ClearPendingException(cx);
+		return false;
+	}
+	JS::RootedObject zoneInfo(cx, &zone.toObject());
+	State->MallocBytesGetter = findGetter(cx, info, "mallocBytes");
+	State->ZoneMemoryInfo = zoneInfo;
+	// The list driver reads the zone's "mallocBytes".
+	return State->MallocBytesGetter && findGetter(cx, zoneInfo, "mallocBytes");
 }
 
 bool CSpidermonkeyScriptEngine::checkMemory()

@@ -15,6 +15,10 @@
 //   the script is interrupted; this also ends endless loops.
 // Promise jobs (the reactions of promises and the continuations of async
 // functions) run at the end of each outermost run, within its time budget.
+// Function lists (the frame events) are called by a small script driver
+// rather than one call into script per function, which costs several times
+// the function itself; between two functions a native step ends one run and
+// starts the next, so each still has its own budget, memory check and jobs.
 //
 // SpiderMonkey can be initialised once per process and runs one context per
 // thread, so there is at most one engine alive at a time; a second engine
@@ -142,21 +146,22 @@ private:
 	//! argument holding the object.
 	bool readVector(JS::Handle<JSObject*> object, JS::Handle<JS::Value> receiver, core::vector3df& out);
 	bool callFunctionWith(const c8* name, bool withArgument, s32 argument);
-	//! What became of one entry of a function list.
-	enum class EListEntry
-	{
-		Called,
-		//! Stopped by the engine and taken out of the list.
-		Removed,
-		//! The index lies past the list's end.
-		End,
-		//! The global of that name is not an array.
-		NoList,
-		Failed
-	};
-	//! Calls entry `index` of the list as a run of its own; `key` is the
-	//! list's name as a property key.
-	EListEntry callListEntry(const c8* arrayName, JS::Handle<JS::PropertyKey> key, u32 index, u32 maxLength);
+	//! The list call in progress: what its driver last started.
+	struct SListCall;
+	//! Called by the list driver before each function of a list: the run of
+	//! the function before ends (its promise jobs run) and this one's starts
+	//! with a fresh time budget. Arguments: the list, the function, its index
+	//! and the bytes the scripts' zone holds outside the heap.
+	static bool listStep(JSContext* context, unsigned argc, JS::Value* vp);
+	//! Ends the outermost run of one list function and starts the next.
+	void nextListRun(double mallocBytes);
+	//! At the start of an outermost run, with the memory in use without the
+	//! nursery: memory that earlier runs keep over the limit puts the run on
+	//! a short leash (see CRunScope).
+	void checkKeptMemory(double inUse);
+	//! Makes the list driver and its step function (before any document
+	//! script runs, so the driver sees the original built-ins).
+	bool makeListDriver();
 	//! Takes the stopped function out of the list and says so.
 	void removeStoppedListEntry(JS::Handle<JSObject*> list, JS::Handle<JS::Value> function, const c8* arrayName);
 	//! Runs the promise jobs queued so far (at the end of an outermost run).
@@ -167,6 +172,9 @@ private:
 	//! Bytes of script memory in use. With countNursery, young things are
 	//! moved out of the nursery first, so that what they hold is counted.
 	double memoryInUse(bool countNursery);
+	//! Keeps the getter memoryInUse() calls and the zone memory object the
+	//! list driver reads; false when there are none.
+	bool findMallocBytesGetter();
 	//! False, with the script ended, once the memory in use exceeds the limit
 	//! (for a run that started over it: once it has taken more).
 	bool checkMemory();
@@ -204,6 +212,8 @@ private:
 	static constexpr u32 OverLimitAllowanceBytes = 1u << 20;
 	//! A function list was cut to its longest length (logged once).
 	bool ListCutLogged = false;
+	//! The innermost function list being called, null outside one.
+	SListCall* CurrentList = nullptr;
 
 	//! The native call in progress, null outside one. Each dispatch saves and
 	//! restores it, so a native that runs further scripts gets its own call

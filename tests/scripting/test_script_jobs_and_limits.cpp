@@ -137,6 +137,59 @@ TEST_F(ScriptTest, AStoppedFunctionIsTakenOutOfItsListAndTheRestGoOn)
 	expectTrue("calls === 4");
 }
 
+// Each function of a list has a budget of its own: functions that together
+// run longer than one budget all run, and the promise jobs of one that run
+// out of time are dropped without taking the function out.
+TEST_F(ScriptTest, EveryFunctionOfAListHasItsOwnTimeBudget)
+{
+	Engine->setTimeBudget(1000);
+	ASSERT_TRUE(Engine->executeCode("var calls = 0;\n"
+									"function busy() { var end = Date.now() + 400; while (Date.now() < end) {} ++calls; }\n"
+									"function again() { Promise.resolve().then(again); }\n"
+									"var list = [busy, busy, busy, again, busy];\n",
+		"budget.js"));
+	logs().Lines.clear();
+	EXPECT_TRUE(Engine->callFunctionList("list", 100)) << allLogs();
+	expectTrue("calls === 4 && list.length === 5");
+	EXPECT_TRUE(loggedContaining("script stopped after running for 1000 ms")) << allLogs();
+	EXPECT_EQ(logs().Lines.size(), 1u) << allLogs();
+}
+
+// A list function that keeps memory over the limit is stopped, and so is
+// every later one that takes more; one that only reads what is kept runs.
+TEST_F(ScriptTest, MemoryKeptByAListFunctionCountsForTheFunctionsAfterIt)
+{
+	ASSERT_TRUE(Engine->executeCode("var kept = [], counted = 0;\n"
+									"function grow() { for (var i = 0; i < 8; ++i) kept.push(new Float64Array(1 << 17)); }\n"
+									"function count() { counted = kept.length; }\n"
+									"var list = [];\n"
+									"for (var i = 0; i < 12; ++i) list.push(grow);\n"
+									"list.push(count);\n"));
+	logs().Lines.clear();
+	EXPECT_FALSE(Engine->callFunctionList("list", 100));
+	EXPECT_TRUE(loggedContaining("out of memory: scripts may use at most 64 MiB\n")) << allLogs();
+	EXPECT_TRUE(loggedContaining("function grow was stopped and is taken out of list\n")) << allLogs();
+	expectTrue("counted >= 7 * 8 && list.length < 13 && list[list.length - 1] === count");
+	expectTrue("list.slice(0, -1).every(function (f) { return f === grow; })");
+
+	// Letting go of it brings the list back.
+	ASSERT_TRUE(Engine->executeCode("kept = null; list = [function () { kept = [1]; }, count];"));
+	logs().Lines.clear();
+	EXPECT_TRUE(Engine->callFunctionList("list", 100)) << allLogs();
+	expectTrue("counted === 1");
+	EXPECT_TRUE(logs().Lines.empty()) << allLogs();
+}
+
+// An entry that cannot be called is an error named by its place in the list.
+TEST_F(ScriptTest, AListEntryThatIsNoFunctionEndsTheListWithAnError)
+{
+	ASSERT_TRUE(Engine->executeCode("var calls = 0; var list = [function () { ++calls; }, 7, function () { ++calls; }];"));
+	logs().Lines.clear();
+	EXPECT_FALSE(Engine->callFunctionList("list", 100));
+	EXPECT_TRUE(logged("script:0:TypeError: list[1] is not a function\n")) << allLogs();
+	expectTrue("calls === 1");
+}
+
 TEST_F(ScriptTest, AFunctionListIsCutAtItsLongestLength)
 {
 	ASSERT_TRUE(Engine->executeCode("var calls = 0;\n"
