@@ -289,7 +289,7 @@ bool CEnumAttribute::hasLiterals(const c8* const* literals) const
 	u32 i = 0;
 	if (literals)
 		for (; literals[i]; ++i)
-			if (i >= Literals.size() || Literals[i] != literals[i])
+			if (i >= Literals.size() || !equalsText(Literals[i], literals[i]))
 				return false;
 	return i == Literals.size();
 }

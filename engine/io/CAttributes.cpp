@@ -121,16 +121,27 @@ void CAttributes::clear()
 
 void CAttributes::recycle()
 {
-	dropKept();
-	for (IAttribute* a : Attributes)
+	// What the last refill left is released; the list keeps its storage.
+	for (SKept& k : Kept)
+		if (k.Attribute)
+			k.Attribute->drop();
+	Kept.resize(Attributes.size());
+	for (u32 i = 0; i < Attributes.size(); ++i)
 	{
-		if (a->getReferenceCount() == 1 && isRefilledInPlace(a))
-			Kept.push_back(a);
+		IAttribute* a = Attributes[i];
+		const E_ATTRIBUTE_TYPE type = a->getType();
+		SKept& kept = Kept[i];
+		if (a->getReferenceCount() == 1 && isRefilledInPlace(type))
+		{
+			kept.Attribute = a;
+			kept.Type = type;
+		}
 		else
 		{
 			// Held elsewhere, or of a kind that may hold references (a
 			// texture, a counted pointer): released now.
-			Kept.push_back(nullptr);
+			kept.Attribute = nullptr;
+			kept.Type = EAT_UNKNOWN;
 			a->drop();
 		}
 	}
@@ -139,15 +150,15 @@ void CAttributes::recycle()
 
 void CAttributes::dropKept()
 {
-	for (IAttribute* a : Kept)
-		if (a)
-			a->drop();
+	for (const SKept& k : Kept)
+		if (k.Attribute)
+			k.Attribute->drop();
 	Kept.clear();
 }
 
-bool CAttributes::isRefilledInPlace(const IAttribute* attribute)
+bool CAttributes::isRefilledInPlace(E_ATTRIBUTE_TYPE type)
 {
-	switch (attribute->getType())
+	switch (type)
 	{
 	case EAT_INT:
 	case EAT_FLOAT:
@@ -168,16 +179,18 @@ IAttribute* CAttributes::reuse(const c8* attributeName, E_ATTRIBUTE_TYPE type, b
 	const size_t position = Attributes.size();
 	if (position >= Kept.size())
 		return nullptr;
-	IAttribute* a = Kept[position];
-	if (!a || a->getType() != type)
+	SKept& kept = Kept[position];
+	if (kept.Type != type)
 		return nullptr;
+	IAttribute* a = kept.Attribute;
 	// A text keeps the form (8-bit or UTF-16) it was made with.
 	if (type == EAT_STRING && static_cast<CStringAttribute*>(a)->IsStringW != isStringW)
 		return nullptr;
 	const c8* name = attributeName ? attributeName : "";
-	if (a->Name != name)
+	if (!equalsText(a->Name, name))
 		a->Name = name;
-	Kept[position] = nullptr;
+	kept.Attribute = nullptr;
+	kept.Type = EAT_UNKNOWN;
 	Attributes.push_back(a);
 	return a;
 }
@@ -715,7 +728,7 @@ s32 findInLiterals(const IAttribute* a, const c8* const* literals)
 		return -1;
 	const core::stringc value = a->getString();
 	for (s32 i = 0; literals[i]; ++i)
-		if (value == literals[i])
+		if (equalsText(value, literals[i]))
 			return i;
 	return -1;
 }

@@ -204,14 +204,21 @@ private:
 	IAttribute* reuse(const c8* attributeName, E_ATTRIBUTE_TYPE type, bool isStringW = false);
 	//! True for the kinds recycle() keeps: their add refills them wholly
 	//! and they hold no references.
-	static bool isRefilledInPlace(const IAttribute* attribute);
+	static bool isRefilledInPlace(E_ATTRIBUTE_TYPE type);
 	//! Releases the attributes recycle() kept.
 	void dropKept();
 
 	core::array<IAttribute*> Attributes;
-	//! What recycle() kept, by the position each attribute had; null where
-	//! nothing was kept or the attribute was taken again.
-	std::vector<IAttribute*> Kept;
+	//! An attribute recycle() kept, with its kind.
+	struct SKept
+	{
+		IAttribute* Attribute;
+		E_ATTRIBUTE_TYPE Type;
+	};
+	//! What recycle() kept, by the position each attribute had; null (of
+	//! kind EAT_UNKNOWN) where nothing was kept or the attribute was taken
+	//! again.
+	std::vector<SKept> Kept;
 	video::IVideoDriver* Driver = nullptr;
 	//! The resolver the driver reference was taken through.
 	ITextureAttributeResolver* Resolver = nullptr;
