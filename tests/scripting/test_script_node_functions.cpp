@@ -165,6 +165,14 @@ TEST_F(ScriptNodeTest, ReadingAndWritingProperties)
 	EXPECT_FALSE(First->isVisible());
 	EXPECT_STREQ(First->getName(), "42");
 	EXPECT_EQ(First->getId(), 7);
+	// Flags and integers of their own kind, and the texts of other kinds.
+	run("var n = vntGetSceneNodeFromId(7); vntSetSceneNodeProperty(n, 'Visible', true);"
+		"vntSetSceneNodeProperty(n, 'IsDebugObject', 'True'); vntSetSceneNodeProperty(n, 'Id', -12);"
+		"vntSetSceneNodeProperty(vntGetSceneNodeFromId(-12), 'DebugDataVisible', 2.75);");
+	EXPECT_TRUE(First->isVisible());
+	EXPECT_FALSE(First->isDebugObject()) << "only the text 'true' is true";
+	EXPECT_EQ(First->getId(), -12);
+	EXPECT_EQ(First->getDebugDataVisible(), 2u) << "a number is read as its text";
 }
 
 TEST_F(ScriptNodeTest, PropertiesOfNodesOfDifferentTypesInTurn)
