@@ -284,12 +284,26 @@ void CEnumAttribute::setStringW(const c16* text)
 	Value = text ? core::narrowLowByte(text) : core::stringc();
 }
 
+bool CEnumAttribute::hasLiterals(const c8* const* literals) const
+{
+	u32 i = 0;
+	if (literals)
+		for (; literals[i]; ++i)
+			if (i >= Literals.size() || !equalsText(Literals[i], literals[i]))
+				return false;
+	return i == Literals.size();
+}
+
 void CEnumAttribute::setEnum(const c8* literal, const c8* const* literals)
 {
-	Literals.clear();
-	if (literals)
-		for (const c8* const* l = literals; *l; ++l)
-			Literals.push_back(*l);
+	// An attribute refilled by its owner usually gets the list it holds.
+	if (!hasLiterals(literals))
+	{
+		Literals.clear();
+		if (literals)
+			for (const c8* const* l = literals; *l; ++l)
+				Literals.push_back(*l);
+	}
 	setString(literal);
 }
 

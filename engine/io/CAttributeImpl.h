@@ -131,6 +131,9 @@ public:
 
 	//! Position of `literal` in the list, -1 when it is not there.
 	s32 findLiteral(const core::stringc& literal) const;
+	//! True when the literals are exactly the null-terminated list (none for
+	//! null).
+	bool hasLiterals(const c8* const* literals) const;
 
 	s32 getInt() const override { return findLiteral(Value); }
 	f32 getFloat() const override { return static_cast<f32>(findLiteral(Value)); }

@@ -116,6 +116,83 @@ void CAttributes::clear()
 	for (IAttribute* a : Attributes)
 		a->drop();
 	Attributes.clear();
+	dropKept();
+}
+
+void CAttributes::recycle()
+{
+	// What the last refill left is released; the list keeps its storage.
+	for (SKept& k : Kept)
+		if (k.Attribute)
+			k.Attribute->drop();
+	Kept.resize(Attributes.size());
+	for (u32 i = 0; i < Attributes.size(); ++i)
+	{
+		IAttribute* a = Attributes[i];
+		const E_ATTRIBUTE_TYPE type = a->getType();
+		SKept& kept = Kept[i];
+		if (a->getReferenceCount() == 1 && isRefilledInPlace(type))
+		{
+			kept.Attribute = a;
+			kept.Type = type;
+		}
+		else
+		{
+			// Held elsewhere, or of a kind that may hold references (a
+			// texture, a counted pointer): released now.
+			kept.Attribute = nullptr;
+			kept.Type = EAT_UNKNOWN;
+			a->drop();
+		}
+	}
+	Attributes.set_used(0);
+}
+
+void CAttributes::dropKept()
+{
+	for (const SKept& k : Kept)
+		if (k.Attribute)
+			k.Attribute->drop();
+	Kept.clear();
+}
+
+bool CAttributes::isRefilledInPlace(E_ATTRIBUTE_TYPE type)
+{
+	switch (type)
+	{
+	case EAT_INT:
+	case EAT_FLOAT:
+	case EAT_STRING:
+	case EAT_BOOL:
+	case EAT_ENUM:
+	case EAT_COLOR:
+	case EAT_COLORF:
+	case EAT_VECTOR3D:
+		return true;
+	default:
+		return false;
+	}
+}
+
+IAttribute* CAttributes::reuse(const c8* attributeName, E_ATTRIBUTE_TYPE type, bool isStringW)
+{
+	const size_t position = Attributes.size();
+	if (position >= Kept.size())
+		return nullptr;
+	SKept& kept = Kept[position];
+	if (kept.Type != type)
+		return nullptr;
+	IAttribute* a = kept.Attribute;
+	// A text keeps the form (8-bit or UTF-16) it was made with.
+	if (type == EAT_STRING && static_cast<CStringAttribute*>(a)->IsStringW != isStringW)
+		return nullptr;
+	const c8* name = attributeName ? attributeName : "";
+	if (!equalsText(a->Name, name))
+		a->Name = name;
+	kept.Attribute = nullptr;
+	kept.Type = EAT_UNKNOWN;
+	Attributes.push_back(a);
+	return a;
 }
 
 void CAttributes::append(IAttribute* attribute)
@@ -471,7 +548,10 @@ void CAttributes::setAttribute(const c8* attributeName, s32 value)
 
 void CAttributes::addInt(const c8* attributeName, s32 value)
 {
-	append(new CIntAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_INT))
+		a->setInt(value);
+	else
+		append(new CIntAttribute(attributeName, value));
 }
 
 s32 CAttributes::getAttributeAsInt(s32 index) const
@@ -488,7 +568,10 @@ s32 CAttributes::getAttributeAsInt(const c8* attributeName) const
 
 void CAttributes::addFloat(const c8* attributeName, f32 value)
 {
-	append(new CFloatAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_FLOAT))
+		a->setFloat(value);
+	else
+		append(new CFloatAttribute(attributeName, value));
 }
 
 f32 CAttributes::getAttributeAsFloat(s32 index) const
@@ -505,12 +588,18 @@ f32 CAttributes::getAttributeAsFloat(const c8* attributeName) const
 
 void CAttributes::addString(const c8* attributeName, const c16* value)
 {
-	append(new CStringAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_STRING, true))
+		a->setStringW(value);
+	else
+		append(new CStringAttribute(attributeName, value));
 }
 
 void CAttributes::addString(const c8* attributeName, const c8* value)
 {
-	append(new CStringAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_STRING, false))
+		a->setString(value);
+	else
+		append(new CStringAttribute(attributeName, value));
 }
 
 core::stringc CAttributes::getAttributeAsString(s32 index) const
@@ -587,7 +676,10 @@ core::array<core::stringw> CAttributes::getAttributeAsArray(const c8* attributeN
 
 void CAttributes::addBool(const c8* attributeName, bool value)
 {
-	append(new CBoolAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_BOOL))
+		a->setBool(value);
+	else
+		append(new CBoolAttribute(attributeName, value));
 }
 
 bool CAttributes::getAttributeAsBool(s32 index) const
@@ -606,14 +698,20 @@ bool CAttributes::getAttributeAsBool(const c8* attributeName) const
 
 void CAttributes::addEnum(const c8* attributeName, s32 enumValue, const c8* const* enumerationLiterals)
 {
-	CEnumAttribute* a = new CEnumAttribute(attributeName, "", enumerationLiterals);
+	IAttribute* a = reuse(attributeName, EAT_ENUM);
+	if (a)
+		a->setEnum("", enumerationLiterals);
+	else
+		append(a = new CEnumAttribute(attributeName, "", enumerationLiterals));
 	a->setInt(enumValue);
-	append(a);
 }
 
 void CAttributes::addEnum(const c8* attributeName, const c8* enumValue, const c8* const* enumerationLiterals)
 {
-	append(new CEnumAttribute(attributeName, enumValue, enumerationLiterals));
+	if (IAttribute* a = reuse(attributeName, EAT_ENUM))
+		a->setEnum(enumValue, enumerationLiterals);
+	else
+		append(new CEnumAttribute(attributeName, enumValue, enumerationLiterals));
 }
 
 const c8* CAttributes::getAttributeAsEnumeration(s32 index) const
@@ -630,7 +728,7 @@ s32 findInLiterals(const IAttribute* a, const c8* const* literals)
 		return -1;
 	const core::stringc value = a->getString();
 	for (s32 i = 0; literals[i]; ++i)
-		if (value == literals[i])
+		if (equalsText(value, literals[i]))
 			return i;
 	return -1;
 }
@@ -672,7 +770,10 @@ void CAttributes::getAttributeEnumerationLiteralsOfEnumeration(
 
 void CAttributes::addColor(const c8* attributeName, video::SColor value)
 {
-	append(new CColorAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_COLOR))
+		a->setColor(value);
+	else
+		append(new CColorAttribute(attributeName, value));
 }
 
 video::SColor CAttributes::getAttributeAsColor(s32 index) const
@@ -689,7 +790,10 @@ video::SColor CAttributes::getAttributeAsColor(const c8* attributeName) const
 
 void CAttributes::addColorf(const c8* attributeName, video::SColorf value)
 {
-	append(new CColorfAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_COLORF))
+		a->setColorf(value);
+	else
+		append(new CColorfAttribute(attributeName, value));
 }
 
 video::SColorf CAttributes::getAttributeAsColorf(s32 index) const
@@ -714,7 +818,10 @@ const core::vector3df kZero3(0.f, 0.f, 0.f);
 
 void CAttributes::addVector3d(const c8* attributeName, const core::vector3df& value)
 {
-	append(new CVector3DAttribute(attributeName, value));
+	if (IAttribute* a = reuse(attributeName, EAT_VECTOR3D))
+		a->setVector(value);
+	else
+		append(new CVector3DAttribute(attributeName, value));
 }
 
 core::vector3df CAttributes::getAttributeAsVector3d(s32 index) const

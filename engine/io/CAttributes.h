@@ -3,6 +3,8 @@
 // (a reference held, may be null).
 #pragma once
 
+#include <vector>
+
 #include "engine/io/IAttribute.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/ITextureAttributeResolver.h"
@@ -179,6 +181,15 @@ public:
 	//! Drops the attributes from position `count` on; nothing when the bag
 	//! holds no more than that.
 	void truncate(u32 count);
+	//! Empties the bag like clear(), but keeps the attributes of the plain
+	//! value kinds (int, float, text, bool, enumeration, colours, 3D vector)
+	//! that nobody else holds, so that filling it again allocates nothing
+	//! where the same attributes come back: an add of the kind (and, for a
+	//! text, the form) that stood at the same position takes the kept
+	//! attribute, renames it if its name differs and sets the value, which
+	//! leaves it as a new one would be. Kept attributes that are not taken
+	//! go at the next recycle() or clear().
+	void recycle();
 
 private:
 	//! Appends an attribute, taking over the caller's reference.
@@ -188,8 +199,26 @@ private:
 	//! Reads the element the reader stands on into the bag; false when it is
 	//! malformed, or of an unknown kind while unknownIsError is set.
 	bool readAttribute(IOrvXMLReader* reader, bool unknownIsError);
+	//! The kept attribute for the position the next add fills, appended to
+	//! the bag, when it is of that kind (and text form); null otherwise.
+	IAttribute* reuse(const c8* attributeName, E_ATTRIBUTE_TYPE type, bool isStringW = false);
+	//! True for the kinds recycle() keeps: their add refills them wholly
+	//! and they hold no references.
+	static bool isRefilledInPlace(E_ATTRIBUTE_TYPE type);
+	//! Releases the attributes recycle() kept.
+	void dropKept();
 
 	core::array<IAttribute*> Attributes;
+	//! An attribute recycle() kept, with its kind.
+	struct SKept
+	{
+		IAttribute* Attribute;
+		E_ATTRIBUTE_TYPE Type;
+	};
+	//! What recycle() kept, by the position each attribute had; null (of
+	//! kind EAT_UNKNOWN) where nothing was kept or the attribute was taken
+	//! again.
+	std::vector<SKept> Kept;
 	video::IVideoDriver* Driver = nullptr;
 	//! The resolver the driver reference was taken through.
 	ITextureAttributeResolver* Resolver = nullptr;

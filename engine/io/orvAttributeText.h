@@ -8,6 +8,19 @@
 
 namespace orv::io
 {
+//! True when the zero-terminated `text` is exactly `name`. Compares byte by
+//! byte without measuring the text first, which suits the short names and
+//! literals that bags compare most.
+inline bool equalsText(const core::stringc& name, const c8* text)
+{
+	const size_t length = name.size();
+	const c8* chars = name.data();
+	for (size_t i = 0; i < length; ++i)
+		if (text[i] == 0 || chars[i] != text[i])
+			return false;
+	return text[length] == 0;
+}
+
 //! Decimal text to float: an optional "-", decimal digits, optionally "." and
 //! fraction digits, optionally "e" or "E" and a signed decimal exponent.
 //! Parsing stops at the first other character; no digits give 0. The result is

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScriptEngineTestSupport.h"
+#include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/ISceneNodeAnimator.h"
@@ -29,6 +30,34 @@ public:
 
 	s32 Type;
 	int Restarts = 0;
+};
+
+//! A node that runs a script reading another node's property while it
+//! writes its attributes and again before it reads them back, so that a
+//! property call on it has another one nested inside.
+class CNestingNode : public scene::ISceneNode
+{
+public:
+	CNestingNode(scene::ISceneManager* manager, s32 id, script::IScriptEngine* engine)
+		: ISceneNode(manager->getRoot(), manager, id), Engine(engine)
+	{
+	}
+	void render() override {}
+	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	void writeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const override
+	{
+		ISceneNode::writeAttributes(out, options);
+		Engine->executeCode("var nestedWrite = vntGetSceneNodeProperty(vntGetSceneNodeFromId(5), 'Name');");
+	}
+	void readAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options) override
+	{
+		Engine->executeCode("var nestedRead = vntGetSceneNodeProperty(vntGetSceneNodeFromId(5), 'Id');");
+		ISceneNode::readAttributes(in, options);
+	}
+
+private:
+	script::IScriptEngine* Engine;
+	core::aabbox3df Box;
 };
 
 class ScriptNodeTest : public ScriptSceneTest
@@ -136,6 +165,66 @@ TEST_F(ScriptNodeTest, ReadingAndWritingProperties)
 	EXPECT_FALSE(First->isVisible());
 	EXPECT_STREQ(First->getName(), "42");
 	EXPECT_EQ(First->getId(), 7);
+	// Flags and integers of their own kind, and the texts of other kinds.
+	run("var n = vntGetSceneNodeFromId(7); vntSetSceneNodeProperty(n, 'Visible', true);"
+		"vntSetSceneNodeProperty(n, 'IsDebugObject', 'True'); vntSetSceneNodeProperty(n, 'Id', -12);"
+		"vntSetSceneNodeProperty(vntGetSceneNodeFromId(-12), 'DebugDataVisible', 2.75);");
+	EXPECT_TRUE(First->isVisible());
+	EXPECT_FALSE(First->isDebugObject()) << "only the text 'true' is true";
+	EXPECT_EQ(First->getId(), -12);
+	EXPECT_EQ(First->getDebugDataVisible(), 2u) << "a number is read as its text";
+}
+
+TEST_F(ScriptNodeTest, PropertiesOfNodesOfDifferentTypesInTurn)
+{
+	// Each node writes its own list of attributes; calls that alternate
+	// between them see each node's own list and values.
+	scene::ICameraSceneNode* camera =
+		Manager->addCameraSceneNode(nullptr, core::vector3df(1, 2, 3), core::vector3df(0, 0, 100), 6);
+	camera->setName("eye");
+	camera->setFieldOfView(0.5f);
+	const SCallCase cases[] = {
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(6), 'Fovy')", "r === 0.5", ""},
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Fovy')", "r === false", "[Property does not exist: Fovy]"},
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(6), 'Target')", "r.x === 0 && r.y === 0 && r.z === 100", ""},
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Name')", "r === 'first'", ""},
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(6), 'Name')", "r === 'eye'", ""},
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Position')", "r.x === 0 && r.y === 0 && r.z === 0", ""},
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(6), 'Position')", "r.x === 1 && r.y === 2 && r.z === 3", ""},
+		{"vntGetSceneNodeProperty(vntGetSceneNodeFromId(6), 'Binding')", "typeof r === 'boolean'", ""},
+	};
+	expectCalls(cases);
+
+	run("vntSetSceneNodeProperty(vntGetSceneNodeFromId(6), 'Fovy', '0.75');"
+		"vntSetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Name', 'renamed');"
+		"vntSetSceneNodeProperty(vntGetSceneNodeFromId(6), 'Position', 4, 5, 6);"
+		"vntSetSceneNodeProperty(vntGetSceneNodeFromId(2), 'Visible', false);");
+	EXPECT_EQ(camera->getFieldOfView(), 0.75f);
+	EXPECT_EQ(camera->getPosition(), core::vector3df(4, 5, 6));
+	EXPECT_STREQ(camera->getName(), "eye");
+	EXPECT_TRUE(camera->isVisible());
+	EXPECT_EQ(camera->getTarget(), core::vector3df(0, 0, 100));
+	EXPECT_STREQ(First->getName(), "renamed");
+	EXPECT_FALSE(First->isVisible());
+	EXPECT_EQ(First->getPosition(), core::vector3df(0, 0, 0));
+	EXPECT_EQ(First->getId(), 2);
+}
+
+TEST_F(ScriptNodeTest, PropertyCallsNestedInANodesAttributeExchange)
+{
+	// The nested calls read another node while the outer call's bag is in
+	// use: each has its own values, and the outer set reads back exactly
+	// what its node wrote with the one property changed.
+	CNestingNode* nesting = new CNestingNode(Manager, 9, Engine);
+	nesting->setName("nesting");
+	nesting->drop();
+	expectTrue("vntGetSceneNodeProperty(vntGetSceneNodeFromId(9), 'Name') === 'nesting' && nestedWrite === 'other'");
+	run("vntSetSceneNodeProperty(vntGetSceneNodeFromId(9), 'Position', 1, 2, 3);");
+	expectTrue("nestedRead === 5");
+	EXPECT_EQ(nesting->getPosition(), core::vector3df(1, 2, 3));
+	EXPECT_STREQ(nesting->getName(), "nesting");
+	EXPECT_EQ(nesting->getId(), 9);
+	EXPECT_TRUE(nesting->isVisible());
 }
 
 TEST_F(ScriptNodeTest, RemovedNodesGoWhenTheDeletionQueueIsProcessed)

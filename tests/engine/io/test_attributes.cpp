@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -835,6 +837,102 @@ TEST(AttributeBag, ReferencesAreReleased)
 	}
 	EXPECT_EQ(object->getReferenceCount(), 1);
 	object->drop();
+}
+
+namespace
+{
+//! Everything a reader of the bag can tell about its attributes, one line
+//! each: name, kind, value text, and the literals of an enumeration or the
+//! form of a text.
+std::string describe(const CAttributes& bag)
+{
+	std::string text;
+	for (s32 i = 0; i < static_cast<s32>(bag.getAttributeCount()); ++i)
+	{
+		text += std::string(bag.getAttributeName(i)) + " " + str(bag.getAttributeTypeString(i)) + " " +
+			bag.getAttributeAsString(i).c_str();
+		core::array<core::stringc> literals;
+		bag.getAttributeEnumerationLiteralsOfEnumeration(i, literals);
+		for (const core::stringc& l : literals)
+			text += " |" + l;
+		if (bag.getAttributeType(i) == EAT_STRING)
+			text += static_cast<const CStringAttribute*>(bag.getAttributeP(i))->IsStringW ? " (wide)" : " (8-bit)";
+		text += "\n";
+	}
+	return text;
+}
+} // namespace
+
+TEST(AttributeBag, RecycledBagRefillsLikeANewOne)
+{
+	struct Counted : IReferenceCounted
+	{
+	};
+	Counted* owner = new Counted;
+	const c8* const otherLiterals[] = {"x", "y", "z", nullptr};
+	// Two owners with different attribute lists, as two node types write
+	// them: the same names with other kinds, other names with the same
+	// kinds, enumerations with other literals, texts of the other form.
+	auto fillA = [&](CAttributes& bag, int round) {
+		bag.addString("Name", round ? "node" : "a much longer name than fits in place");
+		bag.addInt("Id", 7 + round);
+		bag.addVector3d("Position", core::vector3df(1.f, 2.f, 3.f + round));
+		bag.addBool("Visible", round % 2 == 0);
+		bag.addEnum("Culling", round % 3, kLiterals);
+		bag.addColor("Colour", video::SColor(0x80402010u + round));
+		bag.addColorf("Light", video::SColorf(0.25f, 0.5f, 0.75f, 1.f));
+		bag.addFloat("Speed", 2.5f * round);
+		bag.addString("Wide", u"wide");
+		bag.addRefCountedUserPointer("Owner", owner);
+	};
+	auto fillB = [&](CAttributes& bag, int) {
+		bag.addString("Name", "other");
+		bag.addFloat("Id", 1.5f);
+		bag.addVector3d("Target", core::vector3df(4.f, 5.f, 6.f));
+		bag.addString("Visible", u"yes");
+		bag.addEnum("Culling", "z", otherLiterals);
+		bag.addString("Colour", "narrow");
+	};
+	auto fresh = [](auto fill, int round) {
+		CAttributes bag;
+		fill(bag, round);
+		return describe(bag);
+	};
+
+	CAttributes bag;
+	fillA(bag, 0);
+	bag.recycle();
+	EXPECT_EQ(bag.getAttributeCount(), 0u);
+	EXPECT_EQ(owner->getReferenceCount(), 1) << "references go at once";
+	fillB(bag, 0);
+	EXPECT_EQ(describe(bag), fresh(fillB, 0));
+	for (int round = 1; round < 4; ++round)
+	{
+		SCOPED_TRACE(round);
+		bag.recycle();
+		fillA(bag, round);
+		EXPECT_EQ(describe(bag), fresh(fillA, round));
+	}
+
+	// The same list again: every plain attribute is the one that stood there.
+	std::vector<IAttribute*> before;
+	for (s32 i = 0; i < static_cast<s32>(bag.getAttributeCount()); ++i)
+		before.push_back(bag.getAttributeP(i));
+	before[1]->grab(); // held elsewhere: left to its holder
+	bag.recycle();
+	fillA(bag, 4);
+	EXPECT_EQ(describe(bag), fresh(fillA, 4));
+	for (s32 i = 0; i < 9; ++i)
+		EXPECT_EQ(bag.getAttributeP(i) == before[i], i != 1) << bag.getAttributeName(i);
+	EXPECT_EQ(before[1]->getInt(), 10) << "the held attribute keeps its value";
+	before[1]->drop();
+
+	bag.recycle();
+	bag.clear();
+	bag.addInt("after clear", 1);
+	EXPECT_EQ(describe(bag), "after clear int 1\n");
+	EXPECT_EQ(owner->getReferenceCount(), 1);
+	owner->drop();
 }
 
 // ---------------------------------------------------------------------------
